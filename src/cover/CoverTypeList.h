@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+namespace sleevium {
+
+// One of the two covers: cover 1 on the left, cover 2 on the right.
+enum class CoverSlot { Cover1, Cover2 };
+
+// The cover type names of each cover's drop-down. A type's table index is its list
+// position + 1; index 13 belongs to no entry but is kept in the table all the same.
+struct CoverTypeList {
+    static constexpr int kEntries = 12;
+    static constexpr int kUnlistedIndex = 13;
+
+    static const QStringList& names(CoverSlot slot);
+    static constexpr int tableIndexOf(int listPosition) { return listPosition + 1; }
+};
+
+} // namespace sleevium

@@ -1,0 +1,25 @@
+#include "GeometryEntry.h"
+
+#include "NumberRules.h"
+
+namespace sleevium {
+
+QString GeometryEntry::toText(QChar decimalSeparator) const
+{
+    if (holdsNumber())
+        return numbers::shortestText(asNumber(), decimalSeparator);
+    if (holdsText())
+        return asText();
+    return {};
+}
+
+double GeometryEntry::numericValue() const
+{
+    if (holdsNumber())
+        return asNumber();
+    if (holdsText())
+        return numbers::numericValue(asText());
+    return 0;
+}
+
+} // namespace sleevium

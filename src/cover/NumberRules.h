@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// The number rules of the geometry fields. Pure functions: the decimal separator is an
+// argument, never the process's C locale (Qt switches that to the user's at start-up).
+namespace sleevium::numbers {
+
+// True when, apart from blanks at either end, the text is one complete number: an
+// optional sign, digits with at most one decimal separator (at least one digit), and
+// an optional exponent. A number too large for a double is not numeric.
+bool isNumericText(QStringView text, QChar decimalSeparator);
+
+// The number a numeric text denotes; nothing for a text that is not numeric.
+std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparator);
+
+// The number at the start of the text after leading blanks, with the point as decimal
+// separator whatever the user's format; 0 when the text does not begin with a number.
+double numericValue(QStringView text);
+
+// The shortest decimal text that reads back as the same double, with the given separator.
+QString shortestText(double value, QChar decimalSeparator);
+
+// The user's decimal separator (LC_ALL, LC_NUMERIC, LANG through Qt's locale data).
+QChar userDecimalSeparator();
+
+} // namespace sleevium::numbers
