@@ -15,18 +15,17 @@ struct TypeDefault {
 // In the order the fill applies them: positions of index 4 (cover 1, cover 2), then the
 // sizes of indices 1 to 7 of cover 1, then of cover 2, h before v.
 constexpr TypeDefault kTypeDefaults[] = {
-    {A::CDX_A, 4, 0.1},    {A::CDY_A, 4, 0.1},    {A::CDX_B, 4, 4.6},    {A::CDY_B, 4, 14.5},
-    {A::Size1h, 1, 12.1},  {A::Size1v, 1, 12.1},  {A::Size1h, 2, 15},    {A::Size1v, 2, 11.8},
-    {A::Size1h, 3, 13.7},  {A::Size1v, 3, 11.8},  {A::Size1h, 4, 27.8},  {A::Size1v, 4, 18.2},
-    {A::Size1h, 5, 12.2},  {A::Size1v, 5, 12.4},  {A::Size1h, 6, 15.1},  {A::Size1v, 6, 12.3},
-    {A::Size1h, 7, 16.4},  {A::Size1v, 7, 12.3},  {A::Size2h, 1, 12.1},  {A::Size2v, 1, 12.1},
-    {A::Size2h, 2, 15},    {A::Size2v, 2, 11.8},  {A::Size2h, 3, 13.7},  {A::Size2v, 3, 11.8},
-    {A::Size2h, 4, 11.8},  {A::Size2v, 4, 11.8},  {A::Size2h, 5, 12.2},  {A::Size2v, 5, 12.4},
-    {A::Size2h, 6, 15.1},  {A::Size2v, 6, 12.3},  {A::Size2h, 7, 16.4},  {A::Size2v, 7, 12.3},
+    {A::CDX_A, 4, 0.1},   {A::CDY_A, 4, 0.1},   {A::CDX_B, 4, 4.6},   {A::CDY_B, 4, 14.5},
+    {A::Size1h, 1, 12.1}, {A::Size1v, 1, 12.1}, {A::Size1h, 2, 15},   {A::Size1v, 2, 11.8},
+    {A::Size1h, 3, 13.7}, {A::Size1v, 3, 11.8}, {A::Size1h, 4, 27.8}, {A::Size1v, 4, 18.2},
+    {A::Size1h, 5, 12.2}, {A::Size1v, 5, 12.4}, {A::Size1h, 6, 15.1}, {A::Size1v, 6, 12.3},
+    {A::Size1h, 7, 16.4}, {A::Size1v, 7, 12.3}, {A::Size2h, 1, 12.1}, {A::Size2v, 1, 12.1},
+    {A::Size2h, 2, 15},   {A::Size2v, 2, 11.8}, {A::Size2h, 3, 13.7}, {A::Size2v, 3, 11.8},
+    {A::Size2h, 4, 11.8}, {A::Size2v, 4, 11.8}, {A::Size2h, 5, 12.2}, {A::Size2v, 5, 12.4},
+    {A::Size2h, 6, 15.1}, {A::Size2v, 6, 12.3}, {A::Size2h, 7, 16.4}, {A::Size2v, 7, 12.3},
 };
 
-template <typename Visit> void forEachEntry(Visit visit)
-{
+template <typename Visit> void forEachEntry(Visit visit) {
     for (int index = CoverGeometryTable::kFirstIndex; index <= CoverGeometryTable::kLastIndex;
          ++index) {
         for (const A array : kAllGeometryArrays)
@@ -36,8 +35,7 @@ template <typename Visit> void forEachEntry(Visit visit)
 
 } // namespace
 
-double CoverGeometryDefaults::baseDefault(GeometryArray array)
-{
+double CoverGeometryDefaults::baseDefault(GeometryArray array) {
     switch (array) {
     case A::CDX_A:
     case A::CDX_B:
@@ -55,8 +53,7 @@ double CoverGeometryDefaults::baseDefault(GeometryArray array)
     return 0;
 }
 
-std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, int index)
-{
+std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, int index) {
     for (const TypeDefault& d : kTypeDefaults) {
         if (d.array == array && d.index == index)
             return d.value;
@@ -64,13 +61,11 @@ std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, in
     return std::nullopt;
 }
 
-double CoverGeometryDefaults::defaultOf(GeometryArray array, int index)
-{
+double CoverGeometryDefaults::defaultOf(GeometryArray array, int index) {
     return typeDefault(array, index).value_or(baseDefault(array));
 }
 
-void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table)
-{
+void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table) {
     for (const TypeDefault& d : kTypeDefaults) {
         GeometryEntry& e = table.entry(d.array, d.index);
         if (e.isUnset())
@@ -83,8 +78,7 @@ void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table)
     });
 }
 
-void CoverGeometryDefaults::resetToDefaults(CoverGeometryTable& table)
-{
+void CoverGeometryDefaults::resetToDefaults(CoverGeometryTable& table) {
     forEachEntry([&](A array, int index) {
         table.entry(array, index) = GeometryEntry::number(baseDefault(array));
     });

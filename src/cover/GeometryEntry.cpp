@@ -4,8 +4,7 @@
 
 namespace sleevium {
 
-QString GeometryEntry::toText(QChar decimalSeparator) const
-{
+QString GeometryEntry::toText(QChar decimalSeparator) const {
     if (holdsNumber())
         return numbers::shortestText(asNumber(), decimalSeparator);
     if (holdsText())
@@ -13,8 +12,7 @@ QString GeometryEntry::toText(QChar decimalSeparator) const
     return {};
 }
 
-double GeometryEntry::numericValue() const
-{
+double GeometryEntry::numericValue() const {
     if (holdsNumber())
         return asNumber();
     if (holdsText())

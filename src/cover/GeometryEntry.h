@@ -34,7 +34,8 @@ public:
 
 private:
     using Value = std::variant<std::monostate, double, QString>;
-    explicit GeometryEntry(Value value) : value_(std::move(value)) {}
+    explicit GeometryEntry(Value value)
+        : value_(std::move(value)) {}
     Value value_;
 };
 

@@ -15,8 +15,7 @@ namespace {
 using A = GeometryArray;
 
 // Line order of the file: for each cover, for each table index, h, v, X, Y.
-template <typename Visit> void forEachLine(Visit visit)
-{
+template <typename Visit> void forEachLine(Visit visit) {
     static constexpr A kCover1[] = {A::Size1h, A::Size1v, A::CDX_A, A::CDY_A};
     static constexpr A kCover2[] = {A::Size2h, A::Size2v, A::CDX_B, A::CDY_B};
     for (const auto& block : {kCover1, kCover2}) {
@@ -29,8 +28,7 @@ template <typename Visit> void forEachLine(Visit visit)
 }
 
 // Trims space characters only: tabs and other blanks stay as they were typed.
-QString trimmedSpaces(const QString& text)
-{
+QString trimmedSpaces(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin] == u' ')
@@ -41,8 +39,7 @@ QString trimmedSpaces(const QString& text)
 }
 
 // Makes a rename in the folder durable; the file's own data is synced by QSaveFile.
-void syncFolder(const QString& folder)
-{
+void syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
@@ -52,14 +49,18 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-SettingsFile::SettingsFile(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+SettingsFile::SettingsFile(QString dataFolder)
+    : dataFolder_(std::move(dataFolder)) {}
 
-QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
+QString SettingsFile::fileName() {
+    return QStringLiteral("sleevium.slv");
+}
 
-QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
+QString SettingsFile::path() const {
+    return QDir(dataFolder_).filePath(fileName());
+}
 
-void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
-{
+void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table) {
     qsizetype pos = 0;
     forEachLine([&](A array, int index) {
         if (pos >= bytes.size())
@@ -67,7 +68,8 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
         qsizetype end = pos;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        table.entry(array, index) = GeometryEntry::text(QString::fromLatin1(bytes.sliced(pos, end - pos)));
+        table.entry(array, index) =
+            GeometryEntry::text(QString::fromLatin1(bytes.sliced(pos, end - pos)));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
@@ -77,8 +79,7 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
     });
 }
 
-QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decimalSeparator)
-{
+QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decimalSeparator) {
     QByteArray out;
     out.reserve(kLineCount * 8);
     forEachLine([&](A array, int index) {
@@ -88,8 +89,7 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table) const
-{
+bool SettingsFile::read(CoverGeometryTable& table) const {
     const QFileInfo info(path());
     if (!info.isFile())
         return false;
@@ -103,16 +103,23 @@ bool SettingsFile::read(CoverGeometryTable& table) const
     return true;
 }
 
-SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table, QChar decimalSeparator) const
-{
+SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
+                                        QChar decimalSeparator) const {
     QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
+    // success and commits the truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     const QByteArray bytes = serialize(table, decimalSeparator);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return {false, error};
+        }
+        done += n;
     }
     if (!file.commit())
         return {false, file.errorString()};

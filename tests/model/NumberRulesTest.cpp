@@ -1,0 +1,80 @@
+#include "cover/NumberRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace sleevium::numbers;
+
+namespace {
+
+struct NumericCase {
+    const char* text;
+    char separator;
+    std::optional<double> value; // nothing: not a numeric text
+};
+
+void PrintTo(const NumericCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" with '" << c.separator << '\'';
+}
+
+class NumericTextTest : public testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericTextTest, RecognisesAndValues) {
+    const NumericCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const QChar sep = QLatin1Char(c.separator);
+    EXPECT_EQ(isNumericText(text, sep), c.value.has_value());
+    const auto value = valueOfNumericText(text, sep);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (value) {
+        EXPECT_DOUBLE_EQ(*value, *c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Point, NumericTextTest,
+    testing::Values(NumericCase{"30.5", '.', 30.5}, NumericCase{"12", '.', 12.0},
+                    NumericCase{" 5 ", '.', 5.0}, NumericCase{"-2.5", '.', -2.5},
+                    NumericCase{"+3", '.', 3.0}, NumericCase{".5", '.', 0.5},
+                    NumericCase{"5.", '.', 5.0}, NumericCase{"1e3", '.', 1000.0},
+                    NumericCase{"2.5E-1", '.', 0.25}, NumericCase{"", '.', std::nullopt},
+                    NumericCase{"-", '.', std::nullopt}, NumericCase{".", '.', std::nullopt},
+                    NumericCase{"1.2.3", '.', std::nullopt}, NumericCase{"1 2", '.', std::nullopt},
+                    NumericCase{"abc", '.', std::nullopt}, NumericCase{"12a", '.', std::nullopt},
+                    NumericCase{"1e", '.', std::nullopt}, NumericCase{"inf", '.', std::nullopt},
+                    NumericCase{"nan", '.', std::nullopt}, NumericCase{"1e999", '.', std::nullopt},
+                    NumericCase{"30,5", '.', std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Comma, NumericTextTest,
+    testing::Values(NumericCase{"30,5", ',', 30.5}, NumericCase{"-0,25", ',', -0.25},
+                    NumericCase{"7", ',', 7.0}, NumericCase{"30.5", ',', std::nullopt},
+                    NumericCase{",", ',', std::nullopt}, NumericCase{"1,2,3", ',', std::nullopt}));
+
+TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat) {
+    EXPECT_DOUBLE_EQ(numericValue(u"30,5"), 30.0);
+    EXPECT_DOUBLE_EQ(numericValue(u"30.5"), 30.5);
+    EXPECT_DOUBLE_EQ(numericValue(u"  12.5cm"), 12.5);
+    EXPECT_DOUBLE_EQ(numericValue(u"-3"), -3.0);
+    EXPECT_DOUBLE_EQ(numericValue(u".5"), 0.5);
+    EXPECT_DOUBLE_EQ(numericValue(u"1e2x"), 100.0);
+    EXPECT_EQ(numericValue(u""), 0.0);
+    EXPECT_EQ(numericValue(u"abc"), 0.0);
+    EXPECT_EQ(numericValue(u"inf"), 0.0);
+    EXPECT_EQ(numericValue(u"-"), 0.0);
+    EXPECT_GT(numericValue(u"1e999"), 30.0);
+}
+
+TEST(ShortestText, DefaultsComeOutExactly) {
+    EXPECT_EQ(shortestText(2.54, u'.'), u"2.54");
+    EXPECT_EQ(shortestText(1.1, u'.'), u"1.1");
+    EXPECT_EQ(shortestText(14, u'.'), u"14");
+    EXPECT_EQ(shortestText(0.1, u'.'), u"0.1");
+    EXPECT_EQ(shortestText(27.8, u'.'), u"27.8");
+    EXPECT_EQ(shortestText(2.54, u','), u"2,54");
+    EXPECT_EQ(shortestText(15, u','), u"15");
+}
+
+} // namespace
