@@ -25,7 +25,8 @@ constexpr TypeDefault kTypeDefaults[] = {
     {A::Size2h, 6, 15.1}, {A::Size2v, 6, 12.3}, {A::Size2h, 7, 16.4}, {A::Size2v, 7, 12.3},
 };
 
-template <typename Visit> void forEachEntry(Visit visit) {
+template <typename Visit> void forEachEntry(Visit visit)
+{
     for (int index = CoverGeometryTable::kFirstIndex; index <= CoverGeometryTable::kLastIndex;
          ++index) {
         for (const A array : kAllGeometryArrays)
@@ -35,7 +36,8 @@ template <typename Visit> void forEachEntry(Visit visit) {
 
 } // namespace
 
-double CoverGeometryDefaults::baseDefault(GeometryArray array) {
+double CoverGeometryDefaults::baseDefault(GeometryArray array)
+{
     switch (array) {
     case A::CDX_A:
     case A::CDX_B:
@@ -53,7 +55,8 @@ double CoverGeometryDefaults::baseDefault(GeometryArray array) {
     return 0;
 }
 
-std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, int index) {
+std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, int index)
+{
     for (const TypeDefault& d : kTypeDefaults) {
         if (d.array == array && d.index == index)
             return d.value;
@@ -61,11 +64,13 @@ std::optional<double> CoverGeometryDefaults::typeDefault(GeometryArray array, in
     return std::nullopt;
 }
 
-double CoverGeometryDefaults::defaultOf(GeometryArray array, int index) {
+double CoverGeometryDefaults::defaultOf(GeometryArray array, int index)
+{
     return typeDefault(array, index).value_or(baseDefault(array));
 }
 
-void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table) {
+void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table)
+{
     for (const TypeDefault& d : kTypeDefaults) {
         GeometryEntry& e = table.entry(d.array, d.index);
         if (e.isUnset())
@@ -78,7 +83,8 @@ void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table) {
     });
 }
 
-void CoverGeometryDefaults::resetToDefaults(CoverGeometryTable& table) {
+void CoverGeometryDefaults::resetToDefaults(CoverGeometryTable& table)
+{
     forEachEntry([&](A array, int index) {
         table.entry(array, index) = GeometryEntry::number(baseDefault(array));
     });

@@ -14,7 +14,8 @@ inline constexpr std::array<GeometryArray, 8> kAllGeometryArrays = {
     GeometryArray::CDX_A, GeometryArray::CDY_A, GeometryArray::Size1h, GeometryArray::Size1v,
     GeometryArray::CDX_B, GeometryArray::CDY_B, GeometryArray::Size2h, GeometryArray::Size2v};
 
-constexpr CoverSlot coverOf(GeometryArray array) {
+constexpr CoverSlot coverOf(GeometryArray array)
+{
     return static_cast<int>(array) < 4 ? CoverSlot::Cover1 : CoverSlot::Cover2;
 }
 
@@ -26,10 +27,12 @@ public:
     static constexpr int kFirstIndex = 1;
     static constexpr int kLastIndex = 13;
 
-    GeometryEntry& entry(GeometryArray array, int index) {
+    GeometryEntry& entry(GeometryArray array, int index)
+    {
         return arrays_.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
     }
-    const GeometryEntry& entry(GeometryArray array, int index) const {
+    const GeometryEntry& entry(GeometryArray array, int index) const
+    {
         return arrays_.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
     }
 

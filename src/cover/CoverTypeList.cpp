@@ -4,7 +4,8 @@ namespace sleevium {
 
 namespace {
 
-QStringList namesWith(const QString& atPosition3) {
+QStringList namesWith(const QString& atPosition3)
+{
     return {QStringLiteral("CD Front (US)"),
             QStringLiteral("CD Back w/Spine (US)"),
             QStringLiteral("CD Back w/o Spine (US)"),
@@ -21,7 +22,8 @@ QStringList namesWith(const QString& atPosition3) {
 
 } // namespace
 
-const QStringList& CoverTypeList::names(CoverSlot slot) {
+const QStringList& CoverTypeList::names(CoverSlot slot)
+{
     static const QStringList cover1 = namesWith(QStringLiteral("DVD Full Sheet"));
     static const QStringList cover2 = namesWith(QStringLiteral("CD Label"));
     return slot == CoverSlot::Cover1 ? cover1 : cover2;

@@ -4,7 +4,8 @@
 
 namespace sleevium {
 
-QString GeometryEntry::toText(QChar decimalSeparator) const {
+QString GeometryEntry::toText(QChar decimalSeparator) const
+{
     if (holdsNumber())
         return numbers::shortestText(asNumber(), decimalSeparator);
     if (holdsText())
@@ -12,7 +13,8 @@ QString GeometryEntry::toText(QChar decimalSeparator) const {
     return {};
 }
 
-double GeometryEntry::numericValue() const {
+double GeometryEntry::numericValue() const
+{
     if (holdsNumber())
         return asNumber();
     if (holdsText())

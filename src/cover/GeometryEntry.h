@@ -35,7 +35,9 @@ public:
 private:
     using Value = std::variant<std::monostate, double, QString>;
     explicit GeometryEntry(Value value)
-        : value_(std::move(value)) {}
+        : value_(std::move(value))
+    {
+    }
     Value value_;
 };
 

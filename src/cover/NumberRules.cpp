@@ -11,15 +11,12 @@ namespace sleevium::numbers {
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-QStringView trimmedBlanks(QStringView text) {
+QStringView trimmedBlanks(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -30,7 +27,8 @@ QStringView trimmedBlanks(QStringView text) {
 }
 
 // Parses plain ASCII "[-]digits[.digits][e[+-]digits]" (no leading '+', no blanks).
-std::optional<double> parseAscii(const std::string& ascii, std::size_t* consumed) {
+std::optional<double> parseAscii(const std::string& ascii, std::size_t* consumed)
+{
     double value = 0;
     const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
                                            std::chars_format::general);
@@ -43,7 +41,8 @@ std::optional<double> parseAscii(const std::string& ascii, std::size_t* consumed
 
 } // namespace
 
-std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparator) {
+std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparator)
+{
     const QStringView t = trimmedBlanks(text);
     qsizetype i = 0;
     std::string ascii;
@@ -91,11 +90,13 @@ std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparato
     return negative ? -*value : *value;
 }
 
-bool isNumericText(QStringView text, QChar decimalSeparator) {
+bool isNumericText(QStringView text, QChar decimalSeparator)
+{
     return valueOfNumericText(text, decimalSeparator).has_value();
 }
 
-double numericValue(QStringView text) {
+double numericValue(QStringView text)
+{
     qsizetype i = 0;
     while (i < text.size() && isBlank(text[i]))
         ++i;
@@ -122,7 +123,8 @@ double numericValue(QStringView text) {
     return negative ? -*value : *value;
 }
 
-QString shortestText(double value, QChar decimalSeparator) {
+QString shortestText(double value, QChar decimalSeparator)
+{
     std::array<char, 64> buffer{};
     const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     QString text = QString::fromLatin1(buffer.data(), ec == std::errc() ? ptr - buffer.data() : 0);
@@ -130,7 +132,8 @@ QString shortestText(double value, QChar decimalSeparator) {
     return text;
 }
 
-QChar userDecimalSeparator() {
+QChar userDecimalSeparator()
+{
     const QString point = QLocale::system().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }

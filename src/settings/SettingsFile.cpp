@@ -15,7 +15,8 @@ namespace {
 using A = GeometryArray;
 
 // Line order of the file: for each cover, for each table index, h, v, X, Y.
-template <typename Visit> void forEachLine(Visit visit) {
+template <typename Visit> void forEachLine(Visit visit)
+{
     static constexpr A kCover1[] = {A::Size1h, A::Size1v, A::CDX_A, A::CDY_A};
     static constexpr A kCover2[] = {A::Size2h, A::Size2v, A::CDX_B, A::CDY_B};
     for (const auto& block : {kCover1, kCover2}) {
@@ -28,7 +29,8 @@ template <typename Visit> void forEachLine(Visit visit) {
 }
 
 // Trims space characters only: tabs and other blanks stay as they were typed.
-QString trimmedSpaces(const QString& text) {
+QString trimmedSpaces(const QString& text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin] == u' ')
@@ -39,7 +41,8 @@ QString trimmedSpaces(const QString& text) {
 }
 
 // Makes a rename in the folder durable; the file's own data is synced by QSaveFile.
-void syncFolder(const QString& folder) {
+void syncFolder(const QString& folder)
+{
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
@@ -50,17 +53,16 @@ void syncFolder(const QString& folder) {
 } // namespace
 
 SettingsFile::SettingsFile(QString dataFolder)
-    : dataFolder_(std::move(dataFolder)) {}
-
-QString SettingsFile::fileName() {
-    return QStringLiteral("sleevium.slv");
+    : dataFolder_(std::move(dataFolder))
+{
 }
 
-QString SettingsFile::path() const {
-    return QDir(dataFolder_).filePath(fileName());
-}
+QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
 
-void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table) {
+QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
+
+void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
+{
     qsizetype pos = 0;
     forEachLine([&](A array, int index) {
         if (pos >= bytes.size())
@@ -79,7 +81,8 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table) {
     });
 }
 
-QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decimalSeparator) {
+QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decimalSeparator)
+{
     QByteArray out;
     out.reserve(kLineCount * 8);
     forEachLine([&](A array, int index) {
@@ -89,7 +92,8 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table) const {
+bool SettingsFile::read(CoverGeometryTable& table) const
+{
     const QFileInfo info(path());
     if (!info.isFile())
         return false;
@@ -104,7 +108,8 @@ bool SettingsFile::read(CoverGeometryTable& table) const {
 }
 
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
-                                        QChar decimalSeparator) const {
+                                        QChar decimalSeparator) const
+{
     QSaveFile file(path());
     // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
     // success and commits the truncated file.

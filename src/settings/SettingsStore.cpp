@@ -4,7 +4,8 @@
 
 namespace sleevium {
 
-bool SettingsStore::store(const QString& section, const QString& key, const QString& value) {
+bool SettingsStore::store(const QString& section, const QString& key, const QString& value)
+{
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sleevium"),
                        QStringLiteral("Sleevium"));
     settings.setValue(section + u'/' + key, value);
@@ -12,11 +13,13 @@ bool SettingsStore::store(const QString& section, const QString& key, const QStr
     return settings.status() == QSettings::NoError;
 }
 
-bool SettingsStore::storePath(const QString& workingDirectory) {
+bool SettingsStore::storePath(const QString& workingDirectory)
+{
     return store(QStringLiteral("Default"), QStringLiteral("Path"), workingDirectory);
 }
 
-bool SettingsStore::storeSkinFile(const QString& value) {
+bool SettingsStore::storeSkinFile(const QString& value)
+{
     return store(QStringLiteral("Skin"), QStringLiteral("File"), value);
 }
 

@@ -9,7 +9,8 @@ using A = GeometryArray;
 
 namespace {
 
-TEST(CoverTypeList, TwelveNamesPerCoverDifferingOnlyAtPosition3) {
+TEST(CoverTypeList, TwelveNamesPerCoverDifferingOnlyAtPosition3)
+{
     const QStringList& one = CoverTypeList::names(CoverSlot::Cover1);
     const QStringList& two = CoverTypeList::names(CoverSlot::Cover2);
     ASSERT_EQ(one.size(), 12);
@@ -54,7 +55,8 @@ constexpr DefaultRow kFullDefaults[] = {
     {13, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
 };
 
-void expectFullDefaults(const CoverGeometryTable& table) {
+void expectFullDefaults(const CoverGeometryTable& table)
+{
     for (const DefaultRow& r : kFullDefaults) {
         const std::pair<A, double> expected[] = {
             {A::CDX_A, r.x1}, {A::CDY_A, r.y1}, {A::Size1h, r.h1}, {A::Size1v, r.v1},
@@ -68,7 +70,8 @@ void expectFullDefaults(const CoverGeometryTable& table) {
     }
 }
 
-TEST(CoverGeometryDefaults, AnEmptyTableFillsToTheFullDefaults) {
+TEST(CoverGeometryDefaults, AnEmptyTableFillsToTheFullDefaults)
+{
     CoverGeometryTable table;
     CoverGeometryDefaults::fillUnsetEntries(table);
     expectFullDefaults(table);
@@ -80,7 +83,8 @@ TEST(CoverGeometryDefaults, AnEmptyTableFillsToTheFullDefaults) {
     }
 }
 
-TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped) {
+TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped)
+{
     struct Case {
         QString text;
         bool replaced;
@@ -101,7 +105,8 @@ TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped) {
     }
 }
 
-TEST(CoverGeometryDefaults, ResetOverwritesEveryEntryAndFillKeepsSetOnes) {
+TEST(CoverGeometryDefaults, ResetOverwritesEveryEntryAndFillKeepsSetOnes)
+{
     CoverGeometryTable table;
     for (int index = 1; index <= 13; ++index) {
         for (const A array : kAllGeometryArrays)
@@ -115,7 +120,8 @@ TEST(CoverGeometryDefaults, ResetOverwritesEveryEntryAndFillKeepsSetOnes) {
     expectFullDefaults(table);
 }
 
-TEST(GeometryEntry, TextFormAndNumericValue) {
+TEST(GeometryEntry, TextFormAndNumericValue)
+{
     EXPECT_EQ(GeometryEntry().toText(u'.'), QString());
     EXPECT_EQ(GeometryEntry::number(2.54).toText(u'.'), u"2.54");
     EXPECT_EQ(GeometryEntry::number(2.54).toText(u','), u"2,54");

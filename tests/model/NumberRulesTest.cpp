@@ -15,13 +15,15 @@ struct NumericCase {
     std::optional<double> value; // nothing: not a numeric text
 };
 
-void PrintTo(const NumericCase& c, std::ostream* os) {
+void PrintTo(const NumericCase& c, std::ostream* os)
+{
     *os << '"' << c.text << "\" with '" << c.separator << '\'';
 }
 
 class NumericTextTest : public testing::TestWithParam<NumericCase> {};
 
-TEST_P(NumericTextTest, RecognisesAndValues) {
+TEST_P(NumericTextTest, RecognisesAndValues)
+{
     const NumericCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
     const QChar sep = QLatin1Char(c.separator);
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumericCase{"7", ',', 7.0}, NumericCase{"30.5", ',', std::nullopt},
                     NumericCase{",", ',', std::nullopt}, NumericCase{"1,2,3", ',', std::nullopt}));
 
-TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat) {
+TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat)
+{
     EXPECT_DOUBLE_EQ(numericValue(u"30,5"), 30.0);
     EXPECT_DOUBLE_EQ(numericValue(u"30.5"), 30.5);
     EXPECT_DOUBLE_EQ(numericValue(u"  12.5cm"), 12.5);
@@ -67,7 +70,8 @@ TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat) {
     EXPECT_GT(numericValue(u"1e999"), 30.0);
 }
 
-TEST(ShortestText, DefaultsComeOutExactly) {
+TEST(ShortestText, DefaultsComeOutExactly)
+{
     EXPECT_EQ(shortestText(2.54, u'.'), u"2.54");
     EXPECT_EQ(shortestText(1.1, u'.'), u"1.1");
     EXPECT_EQ(shortestText(14, u'.'), u"14");

@@ -19,7 +19,8 @@ using A = GeometryArray;
 namespace {
 
 // The file a table of defaults gives, with the point as separator.
-QByteArray defaultFileBytes() {
+QByteArray defaultFileBytes()
+{
     const char* const cover1[13] = {
         "12.1\r\n12.1\r\n2.54\r\n1.1\r\n", "15\r\n11.8\r\n2.54\r\n1.1\r\n",
         "13.7\r\n11.8\r\n2.54\r\n1.1\r\n", "27.8\r\n18.2\r\n0.1\r\n0.1\r\n",
@@ -38,7 +39,8 @@ QByteArray defaultFileBytes() {
     return bytes;
 }
 
-CoverGeometryTable defaultTable() {
+CoverGeometryTable defaultTable()
+{
     CoverGeometryTable table;
     CoverGeometryDefaults::resetToDefaults(table);
     return table;
@@ -49,21 +51,25 @@ protected:
     QTemporaryDir dir;
     SettingsFile file{dir.path()};
 
-    void writeRaw(const QByteArray& bytes) {
+    void writeRaw(const QByteArray& bytes)
+    {
         QFile f(file.path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray readRaw() const {
+    QByteArray readRaw() const
+    {
         QFile f(file.path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList leftovers() const {
+    QStringList leftovers() const
+    {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 };
 
-TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip) {
+TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip)
+{
     EXPECT_EQ(file.path(), dir.filePath(u"sleevium.slv"_qs));
     ASSERT_TRUE(file.write(defaultTable(), u'.').ok);
     const QByteArray written = readRaw();
@@ -79,12 +85,14 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip) {
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
 }
 
-TEST_F(SettingsFileTest, CommaUsersGetTheirSeparatorInTheFile) {
+TEST_F(SettingsFileTest, CommaUsersGetTheirSeparatorInTheFile)
+{
     const QByteArray bytes = SettingsFile::serialize(defaultTable(), u',');
     EXPECT_TRUE(bytes.startsWith("12,1\r\n12,1\r\n2,54\r\n1,1\r\n"));
 }
 
-TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLines) {
+TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLines)
+{
     CoverGeometryTable table;
     table.entry(A::Size1h, 1) = GeometryEntry::text(u" 12.5 "_qs);
     table.entry(A::Size1v, 1) = GeometryEntry::text(u"\t3"_qs);
@@ -93,7 +101,8 @@ TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLi
     EXPECT_EQ(bytes.size(), 104 * 2 + 4 + 2);
 }
 
-TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest) {
+TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest)
+{
     QByteArray bytes;
     for (int line = 1; line <= 50; ++line)
         bytes += QByteArray::number(line) + "\r\n";
@@ -113,7 +122,8 @@ TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest) {
     EXPECT_EQ(table.entry(A::CDY_B, 4), GeometryEntry::number(14.5));
 }
 
-TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming) {
+TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming)
+{
     writeRaw("30.5\r\n 7 \r\nabc\r\n\r\n");
     CoverGeometryTable table;
     ASSERT_TRUE(file.read(table));
@@ -124,7 +134,8 @@ TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming) {
     EXPECT_TRUE(table.entry(A::Size1h, 2).holdsNothing());
 }
 
-TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines) {
+TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
+{
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -143,7 +154,8 @@ TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines) {
     }
 }
 
-TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored) {
+TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored)
+{
     QByteArray bytes = defaultFileBytes();
     bytes += "99\r\n98\r\n";
     writeRaw(bytes);
@@ -153,7 +165,8 @@ TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored) {
     EXPECT_EQ(SettingsFile::serialize(table, u'.'), defaultFileBytes());
 }
 
-TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone) {
+TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone)
+{
     CoverGeometryTable table;
     table.entry(A::CDX_A, 1) = GeometryEntry::text(u"3"_qs);
     const CoverGeometryTable before = table;
@@ -164,14 +177,16 @@ TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone) {
     EXPECT_FALSE(file.write(table, u'.').ok);
 }
 
-TEST_F(SettingsFileTest, AWriteIntoAVanishedFolderFailsAndSaysWhy) {
+TEST_F(SettingsFileTest, AWriteIntoAVanishedFolderFailsAndSaysWhy)
+{
     SettingsFile gone(dir.filePath(u"removed"_qs));
     const SettingsWriteResult result = gone.write(defaultTable(), u'.');
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
 }
 
-TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile) {
+TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; the size-limit test covers it";
     writeRaw("old\r\n");
@@ -184,7 +199,8 @@ TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile) {
 
 // A write cut short by the disk (here a file-size limit) must report failure and leave the
 // old file whole: the old settings are better than a truncated file that reads as defaults.
-TEST_F(SettingsFileTest, AWriteCutShortReportsFailureAndKeepsTheOldFile) {
+TEST_F(SettingsFileTest, AWriteCutShortReportsFailureAndKeepsTheOldFile)
+{
     const QByteArray old = "11\r\n22\r\n";
     writeRaw(old);
     const pid_t child = ::fork();
@@ -204,7 +220,8 @@ TEST_F(SettingsFileTest, AWriteCutShortReportsFailureAndKeepsTheOldFile) {
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
 }
 
-TEST(SettingsStore, ValuesLandUnderApplicationSectionAndKey) {
+TEST(SettingsStore, ValuesLandUnderApplicationSectionAndKey)
+{
     ASSERT_TRUE(SettingsStore::storePath(u"/some/folder"_qs));
     ASSERT_TRUE(SettingsStore::storeSkinFile(u"none"_qs));
     const QString conf = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Sleevium/Sleevium.conf"_qs;

@@ -4,16 +4,10 @@
 
 namespace sleevium::test {
 
-QString sandboxRoot() {
-    return qEnvironmentVariable("SLEEVIUM_TEST_SANDBOX");
-}
+QString sandboxRoot() { return qEnvironmentVariable("SLEEVIUM_TEST_SANDBOX"); }
 
-QString programPath() {
-    return QStringLiteral(SLEEVIUM_PROGRAM_PATH);
-}
+QString programPath() { return QStringLiteral(SLEEVIUM_PROGRAM_PATH); }
 
-QString sourceDir() {
-    return QStringLiteral(SLEEVIUM_SOURCE_DIR);
-}
+QString sourceDir() { return QStringLiteral(SLEEVIUM_SOURCE_DIR); }
 
 } // namespace sleevium::test

@@ -10,7 +10,8 @@
 
 namespace {
 
-void pointHomeInto(const QString& root) {
+void pointHomeInto(const QString& root)
+{
     const auto setDir = [&](const char* name, const QString& path) {
         QDir().mkpath(path);
         qputenv(name, QFile::encodeName(path));
@@ -29,7 +30,8 @@ void pointHomeInto(const QString& root) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     testing::InitGoogleMock(&argc, argv);
 
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/sleevium-test-XXXXXX"));
