@@ -1,0 +1,107 @@
+#include "CoverPreview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace sleevium {
+
+namespace {
+
+constexpr double kCmPerInch = 2.54;
+
+// Pixels from centimetres on one axis; edges are rounded, so neighbouring cm values meet.
+int toPixels(double cm, int dpi)
+{
+    return static_cast<int>(std::lround(cm * dpi / kCmPerInch));
+}
+
+} // namespace
+
+CoverPreview::CoverPreview(QWidget* parent)
+    : QWidget(parent)
+{
+    applyGeometry();
+}
+
+void CoverPreview::setWidthCm(float width)
+{
+    widthCm_ = width;
+    applyGeometry();
+}
+
+void CoverPreview::setHeightCm(float height)
+{
+    heightCm_ = height;
+    applyGeometry();
+}
+
+void CoverPreview::setOriginCm(QPointF topLeftCm)
+{
+    originCm_ = topLeftCm;
+    applyGeometry();
+}
+
+void CoverPreview::setPicture(const Picture& picture)
+{
+    picture_ = picture;
+    scaled_ = QPixmap();
+    update();
+}
+
+void CoverPreview::applyGeometry()
+{
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    const int left = toPixels(originCm_.x(), dpiX);
+    const int top = toPixels(originCm_.y(), dpiY);
+    const int width = widthCm_ > 0 ? toPixels(originCm_.x() + widthCm_, dpiX) - left : 0;
+    const int height = heightCm_ > 0 ? toPixels(originCm_.y() + heightCm_, dpiY) - top : 0;
+    setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+const QPixmap& CoverPreview::scaledPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (scaledKey_ != picture_.cacheKey() || scaled_.size() != pixels) {
+        // Scaled from the picture's small decoded copy, never from the full image.
+        scaled_ = QPixmap::fromImage(picture_.previewImage().scaled(
+            pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled_.setDevicePixelRatio(ratio);
+        scaledKey_ = picture_.cacheKey();
+    }
+    return scaled_;
+}
+
+void CoverPreview::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, scaledPicture());
+}
+
+void CoverPreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CoverPreview::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace sleevium
