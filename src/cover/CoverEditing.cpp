@@ -28,10 +28,20 @@ int currentIndex(const QComboBox* type)
 CoverEditing::CoverEditing(CoverGeometryTable& table, CoverSlotControls cover1,
                            CoverSlotControls cover2, QCheckBox* landscape, QChar decimalSeparator)
     : table_(table)
-    , slots_{Slot{cover1, GeometryArray::CDX_A, GeometryArray::CDY_A, GeometryArray::Size1h,
-                  GeometryArray::Size1v, {}, {}},
-             Slot{cover2, GeometryArray::CDX_B, GeometryArray::CDY_B, GeometryArray::Size2h,
-                  GeometryArray::Size2v, {}, {}}}
+    , slots_{Slot{cover1,
+                  GeometryArray::CDX_A,
+                  GeometryArray::CDY_A,
+                  GeometryArray::Size1h,
+                  GeometryArray::Size1v,
+                  {},
+                  {}},
+             Slot{cover2,
+                  GeometryArray::CDX_B,
+                  GeometryArray::CDY_B,
+                  GeometryArray::Size2h,
+                  GeometryArray::Size2v,
+                  {},
+                  {}}}
     , landscape_(landscape)
     , separator_(decimalSeparator)
 {

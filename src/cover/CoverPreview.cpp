@@ -11,10 +11,7 @@ namespace {
 constexpr double kCmPerInch = 2.54;
 
 // Pixels from centimetres on one axis; edges are rounded, so neighbouring cm values meet.
-int toPixels(double cm, int dpi)
-{
-    return static_cast<int>(std::lround(cm * dpi / kCmPerInch));
-}
+int toPixels(double cm, int dpi) { return static_cast<int>(std::lround(cm * dpi / kCmPerInch)); }
 
 } // namespace
 
@@ -66,8 +63,8 @@ const QPixmap& CoverPreview::scaledPicture()
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (scaledKey_ != picture_.cacheKey() || scaled_.size() != pixels) {
         // Scaled from the picture's small decoded copy, never from the full image.
-        scaled_ = QPixmap::fromImage(picture_.previewImage().scaled(
-            pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled_ = QPixmap::fromImage(picture_.previewImage().scaled(pixels, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation));
         scaled_.setDevicePixelRatio(ratio);
         scaledKey_ = picture_.cacheKey();
     }

@@ -17,10 +17,7 @@ PicSizer::PicSizer(QWidget* parent)
     QWidget::setVisible(false);
 }
 
-void PicSizer::setVisible(bool)
-{
-    QWidget::setVisible(false);
-}
+void PicSizer::setVisible(bool) { QWidget::setVisible(false); }
 
 void PicSizer::setPicture(const Picture& picture)
 {
