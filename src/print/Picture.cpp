@@ -1,0 +1,120 @@
+#include "Picture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <atomic>
+
+namespace sleevium {
+
+struct Picture::Data {
+    QByteArray bytes;
+    QSize naturalSize;
+    QImage preview;
+    qint64 key = 0;
+};
+
+namespace {
+
+qint64 nextKey()
+{
+    static std::atomic<qint64> counter{0};
+    return ++counter;
+}
+
+// The allocation limit (in MiB) that lets one decode of this size through: Qt's default of
+// 128 MiB refuses ordinary 45-megapixel photos. Eight bytes a pixel covers 64-bit formats.
+int allocationLimitFor(QSize size)
+{
+    const qint64 bytes = qint64(size.width()) * size.height() * 8;
+    return int(bytes / (1024 * 1024)) + 16;
+}
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size when
+// the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return {};
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels)
+        return {};
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        return stored.transposed();
+    return stored;
+}
+
+} // namespace
+
+Picture Picture::fromEncoded(QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize natural = uprightSizeFromHeader(reader);
+    if (natural.isEmpty())
+        return {};
+
+    // The scaled size is given upright: the reader applies the rotation after scaling.
+    QSize previewSize = natural;
+    if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
+        previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
+    if (previewSize != natural) {
+        reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
+                                 ? previewSize.transposed()
+                                 : previewSize);
+    }
+    // Formats without scaled reads decode in full first.
+    reader.setAllocationLimit(allocationLimitFor(natural));
+    QImage preview = reader.read();
+    if (preview.isNull())
+        return {};
+
+    auto data = std::make_shared<Data>();
+    data->naturalSize = natural;
+    data->preview = std::move(preview);
+    data->key = nextKey();
+    buffer.close();
+    data->bytes = std::move(bytes);
+    Picture picture;
+    picture.d = std::move(data);
+    return picture;
+}
+
+Picture Picture::fromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    buffer.close();
+    return fromEncoded(std::move(bytes));
+}
+
+QSize Picture::naturalSize() const { return d ? d->naturalSize : QSize(); }
+
+QImage Picture::previewImage() const { return d ? d->preview : QImage(); }
+
+QImage Picture::fullImage() const
+{
+    if (!d)
+        return {};
+    QByteArray bytes = d->bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(allocationLimitFor(d->naturalSize));
+    return reader.read();
+}
+
+QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
+
+qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+} // namespace sleevium

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <memory>
+
+namespace sleevium {
+
+// A picture chosen by the user: its encoded bytes (so it stays printable when the file goes
+// away), its upright natural size and a small decoded copy for previews. Cheap to copy; the
+// data is shared and never changes.
+class Picture {
+public:
+    Picture() = default;
+
+    // A picture from a file's bytes; a null picture when the bytes are no readable picture.
+    static Picture fromEncoded(QByteArray bytes);
+    // A picture of an image already in memory (stored lossless).
+    static Picture fromImage(const QImage& image);
+
+    bool isNull() const { return !d; }
+    // Upright size in pixels, EXIF orientation applied.
+    QSize naturalSize() const;
+    // Upright copy whose long side is at most kPreviewLongSide pixels, decoded once at load.
+    QImage previewImage() const;
+    // Upright decode at full resolution, made on each call (for printing).
+    QImage fullImage() const;
+    QByteArray encodedBytes() const;
+    // The same for copies of one picture, different for every loaded picture.
+    qint64 cacheKey() const;
+
+    static constexpr int kPreviewLongSide = 2048;
+    // Anything larger is refused from its header alone (about 16384 x 16384).
+    static constexpr qint64 kMaxPixels = qint64(16384) * 16384;
+
+    friend bool operator==(const Picture& a, const Picture& b)
+    {
+        return a.cacheKey() == b.cacheKey();
+    }
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+} // namespace sleevium

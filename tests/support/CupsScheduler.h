@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace sleevium::test {
+
+// A private CUPS scheduler for one test program: its own server root, spool, logs and
+// socket in a temporary folder, one queue that writes every job's document to a file, and
+// CUPS_SERVER pointing this process at it. Start it before the first QPrinter or
+// QPrinterInfo: libcups reads CUPS_SERVER once.
+class CupsScheduler {
+public:
+    // The queue's PPD: A4 paper whose printable area starts 12 pt from the left and 18 pt
+    // from the top (and ends 12 pt from the right, 24 pt from the bottom); PDF goes through
+    // unchanged.
+    static constexpr double kPaperWidthPt = 595;
+    static constexpr double kPaperHeightPt = 842;
+    static constexpr double kMarginLeftPt = 12;
+    static constexpr double kMarginTopPt = 18;
+    static constexpr double kMarginRightPt = 12;
+    static constexpr double kMarginBottomPt = 24;
+
+    CupsScheduler();
+    ~CupsScheduler(); // stops the scheduler
+
+    CupsScheduler(const CupsScheduler&) = delete;
+    CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+    // Starts cupsd, creates the queue and makes it the default; false with errorString().
+    bool start();
+    void stop();
+    bool isRunning() const;
+    QString errorString() const { return m_error; }
+
+    QString queueName() const { return QStringLiteral("sleevium-test"); }
+    QString socketPath() const;
+
+    // Every job the scheduler has taken, finished or not.
+    int jobCount();
+    // Waits until no job is pending and returns the documents written so far, oldest first.
+    QStringList waitForJobFiles();
+    // The scheduler's log, for failure messages.
+    QString errorLog() const;
+
+private:
+    bool writeFiles();
+    bool waitUntilReady();
+    QString runTool(const QString& program, const QStringList& arguments, bool* ok = nullptr);
+
+    QTemporaryDir m_root;
+    std::unique_ptr<QProcess> m_cupsd;
+    QString m_error;
+};
+
+} // namespace sleevium::test

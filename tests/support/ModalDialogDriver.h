@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+namespace sleevium::test {
+
+// Answers the modal dialogs a call under test opens, in order, so the real exec() runs:
+// a timer polls QApplication::activeModalWidget() and hands each new dialog to the next
+// action. Create it just before the call that shows the dialogs.
+class ModalDialogDriver : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void(QWidget* dialog)>;
+
+    explicit ModalDialogDriver(std::deque<Action> actions, QObject* parent = nullptr);
+    explicit ModalDialogDriver(Action action, QObject* parent = nullptr);
+
+    // The usual answers.
+    static void accept(QWidget* dialog);
+    static void reject(QWidget* dialog);
+    // Types the name into a file dialog's file name box and confirms it.
+    static Action typeFileName(const QString& name);
+
+    // How many dialogs were answered, and the class names of those dialogs.
+    int handledCount() const { return int(m_seen.size()); }
+    QStringList dialogClasses() const { return m_seen; }
+    // Actions not used because no further dialog came.
+    int pendingCount() const { return int(m_actions.size()); }
+
+private:
+    void poll();
+
+    std::deque<Action> m_actions;
+    QPointer<QWidget> m_lastDialog;
+    QStringList m_seen;
+    int m_pollsOnSameDialog = 0;
+    QTimer m_timer;
+};
+
+} // namespace sleevium::test
