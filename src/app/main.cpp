@@ -1,12 +1,40 @@
-#include "app/AppInfo.h"
+#include "CommonDocuments.h"
+#include "SingleCopyGuard.h"
+#include "TerminationSignals.h"
+#include "frm_Main.h"
 
 #include <QApplication>
 
 int main()
 {
+    // The program takes no arguments: a fixed argv, so no Qt option changes it.
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     QApplication app(argc, argv);
-    return 0;
+    Q_INIT_RESOURCE(sleevium);
+    QApplication::setApplicationName(QStringLiteral("Sleevium"));
+    QApplication::setOrganizationName(QStringLiteral("Sleevium"));
+
+    // Installed before the window exists, so a request that comes during start-up still
+    // arrives once the event loop runs.
+    sleevium::TerminationSignals terminationSignals;
+    sleevium::SingleCopyGuard guard;
+
+    sleevium::frm_Main window({
+        sleevium::platform::commonDocumentsFolder,
+        [&guard] { return guard.anotherCopyRunning(); },
+        [] { QCoreApplication::exit(0); },
+    });
+    if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)
+        return 0;
+
+    QObject::connect(&terminationSignals, &sleevium::TerminationSignals::terminationRequested,
+                     &window, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     &sleevium::frm_Main::commitDataRequest);
+    // Only the window's own close handler ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.show();
+    return app.exec();
 }
