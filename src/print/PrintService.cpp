@@ -91,12 +91,19 @@ void PrintService::paintPicture(const Picture& picture, float x, float y, float 
 
 void PrintService::line(float x1, float y1, float x2, float y2)
 {
-    m_page.steps.push_back(LineStep{toCm(x1), toCm(y1), toCm(x2), toCm(y2)});
-    m_currentX = x2;
-    m_currentY = y2;
+    m_currentX = toCm(x1);
+    m_currentY = toCm(y1);
+    lineTo(x2, y2);
 }
 
-void PrintService::lineTo(float x2, float y2) { line(m_currentX, m_currentY, x2, y2); }
+void PrintService::lineTo(float x2, float y2)
+{
+    // The current point is kept in centimetres, so it survives a change of unit.
+    const LineStep step{m_currentX, m_currentY, toCm(x2), toCm(y2)};
+    m_page.steps.push_back(step);
+    m_currentX = step.x2;
+    m_currentY = step.y2;
+}
 
 void PrintService::discardPage() { m_page.steps.clear(); }
 

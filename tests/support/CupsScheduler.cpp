@@ -300,4 +300,25 @@ QString CupsScheduler::errorLog() const
     return QString::fromLocal8Bit(log.readAll().right(4000));
 }
 
+namespace {
+
+std::unique_ptr<CupsScheduler>& sharedScheduler()
+{
+    static std::unique_ptr<CupsScheduler> scheduler;
+    return scheduler;
+}
+
+} // namespace
+
+void CupsEnvironment::SetUp()
+{
+    auto scheduler = std::make_unique<CupsScheduler>();
+    ASSERT_TRUE(scheduler->start()) << scheduler->errorString().toStdString();
+    sharedScheduler() = std::move(scheduler);
+}
+
+void CupsEnvironment::TearDown() { sharedScheduler().reset(); }
+
+CupsScheduler* CupsEnvironment::scheduler() { return sharedScheduler().get(); }
+
 } // namespace sleevium::test

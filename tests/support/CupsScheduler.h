@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace sleevium::test {
@@ -54,6 +55,17 @@ private:
     QTemporaryDir m_root;
     std::unique_ptr<QProcess> m_cupsd;
     QString m_error;
+};
+
+// One scheduler for a whole test program, started before its first test and stopped after
+// its last. Register it once per program, at namespace scope:
+//   const auto* const cups = testing::AddGlobalTestEnvironment(new CupsEnvironment);
+class CupsEnvironment : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    // The running scheduler, or null when it could not start.
+    static CupsScheduler* scheduler();
 };
 
 } // namespace sleevium::test

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTest>
 
 namespace sleevium::test {
 
@@ -70,8 +69,8 @@ ModalDialogDriver::Action ModalDialogDriver::typeFileName(const QString& name)
             reject(dialog);
             return;
         }
-        edit->clear();
-        QTest::keyClicks(edit, name);
+        // Set, not typed: typing a path opens the completer's popup over the dialog.
+        edit->setText(name);
         accept(dialog);
     };
 }

@@ -1,0 +1,126 @@
+// The shared open/printer dialog, driven through the real Qt dialogs.
+#include "print/CommonDialog.h"
+#include "CupsScheduler.h"
+#include "ModalDialogDriver.h"
+#include "print/PrintService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sleevium;
+using test::ModalDialogDriver;
+
+namespace {
+
+const QString kPictureFilter = QStringLiteral(
+    "Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|JPG Files (*.jpg, "
+    "*.jpeg)|*.jpg;*.jpeg|GIF Files (*.gif)|*.gif|Bitmap Files (*.bmp)|*.bmp|All Files "
+    "(*.*)|*.*");
+
+TEST(CommonDialogFilter, EachDescriptionKeepsItsPatternsInQtForm)
+{
+    EXPECT_EQ(CommonDialog::qtNameFilters(kPictureFilter),
+              (QStringList{
+                  QStringLiteral("Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp) (*.jpg *.jpeg "
+                                 "*.gif *.bmp)"),
+                  QStringLiteral("JPG Files (*.jpg, *.jpeg) (*.jpg *.jpeg)"),
+                  QStringLiteral("GIF Files (*.gif) (*.gif)"),
+                  QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"),
+                  QStringLiteral("All Files (*.*) (*.*)"),
+              }));
+    EXPECT_TRUE(CommonDialog::qtNameFilters(QString()).isEmpty());
+}
+
+class OpenDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("photos")));
+        photo = dir.filePath(QStringLiteral("photos/cover.jpg"));
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        dialog.Filter = kPictureFilter;
+        dialog.CancelError = true;
+    }
+    void TearDown() override { QDir::setCurrent(startDir); }
+
+    QTemporaryDir dir;
+    QString photo;
+    CommonDialog dialog;
+    const QString startDir = QDir::currentPath();
+};
+
+TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
+{
+    for (int flags : {0x80004, 0x8000C}) {
+        QDir::setCurrent(startDir);
+        dialog.FileName.clear();
+        dialog.Flags = flags;
+        ModalDialogDriver driver(ModalDialogDriver::typeFileName(photo));
+        ASSERT_EQ(dialog.ShowOpen(nullptr), DialogResult::Accepted) << flags;
+        EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
+        EXPECT_EQ(dialog.FileName, photo);
+        const QString expectedDir = (flags & 0x8) ? startDir : QFileInfo(photo).absolutePath();
+        EXPECT_EQ(QDir::currentPath(), expectedDir) << flags;
+    }
+}
+
+TEST_F(OpenDialog, StartsAtTheLastFileWithTheFilters)
+{
+    dialog.FileName = photo;
+    QString shownDir;
+    QStringList shownSelection, shownFilters;
+    ModalDialogDriver driver([&](QWidget* widget) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_TRUE(fileDialog);
+        shownDir = fileDialog->directory().absolutePath();
+        shownSelection = fileDialog->selectedFiles();
+        shownFilters = fileDialog->nameFilters();
+        fileDialog->reject();
+    });
+    EXPECT_EQ(dialog.ShowOpen(nullptr), DialogResult::Cancelled);
+    EXPECT_EQ(shownDir, QFileInfo(photo).absolutePath());
+    EXPECT_EQ(shownSelection, QStringList{photo});
+    EXPECT_EQ(shownFilters, CommonDialog::qtNameFilters(kPictureFilter));
+    // A cancel changes nothing.
+    EXPECT_EQ(dialog.FileName, photo);
+    EXPECT_EQ(QDir::currentPath(), startDir);
+}
+
+// The program's scheduler is registered with the print step tests.
+TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
+{
+    test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler);
+    struct Case {
+        int flags;
+        bool choices;
+    };
+    for (const Case c : {Case{0, true}, Case{0x8000C, false}}) {
+        CommonDialog dialog;
+        dialog.Flags = c.flags;
+        QPrinter printer(QPrinter::HighResolution);
+        QAbstractPrintDialog::PrintDialogOptions shown;
+        ModalDialogDriver driver([&](QWidget* widget) {
+            auto* printDialog = qobject_cast<QPrintDialog*>(widget);
+            ASSERT_TRUE(printDialog);
+            shown = printDialog->options();
+            printDialog->accept();
+        });
+        ASSERT_EQ(dialog.ShowPrinter(nullptr, printer), DialogResult::Accepted);
+        for (auto option : {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintSelection,
+                            QAbstractPrintDialog::PrintPageRange}) {
+            EXPECT_EQ(bool(shown & option), c.choices) << c.flags << " " << option;
+        }
+        EXPECT_EQ(dialog.chosenPrinterName(), scheduler->queueName());
+        dialog.setPrinterDefault(true);
+        EXPECT_EQ(defaultPrinterName(), scheduler->queueName());
+    }
+}
+
+} // namespace
