@@ -1,0 +1,447 @@
+// The main window in this process on the offscreen platform: layout, captions, focus,
+// start-up from a folder of the test's own, the ways the program ends, and the reset.
+
+#include "ModalDialogDriver.h"
+#include "app/AppInfo.h"
+#include "app/frm_Main.h"
+#include "cover/CoverGeometryDefaults.h"
+#include "cover/CoverPreview.h"
+#include "cover/PicSizer.h"
+#include "settings/ResetToDefaults.h"
+#include "settings/SettingsFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+static void initResources() { Q_INIT_RESOURCE(sleevium); }
+
+using namespace sleevium;
+using A = GeometryArray;
+
+namespace {
+
+QString settingsStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Sleevium/Sleevium.conf");
+}
+
+QString storedValue(const QString& key)
+{
+    return QSettings(settingsStorePath(), QSettings::IniFormat).value(key).toString();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray defaultFileBytes()
+{
+    CoverGeometryTable table;
+    CoverGeometryDefaults::resetToDefaults(table);
+    return SettingsFile::serialize(table, u'.');
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    QTemporaryDir documents;
+    int endCount = 0;
+    bool anotherCopy = false;
+    QString documentsPath;
+    std::unique_ptr<frm_Main> window;
+
+    void SetUp() override
+    {
+        initResources();
+        ASSERT_TRUE(documents.isValid());
+        documentsPath = documents.path();
+        QFile::remove(settingsStorePath());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    frm_Main& create()
+    {
+        window = std::make_unique<frm_Main>(MainWindowServices{
+            [this] { return documentsPath; },
+            [this] { return anotherCopy; },
+            [this] { ++endCount; },
+        });
+        return *window;
+    }
+
+    frm_Main& load()
+    {
+        frm_Main& w = create();
+        EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::Show);
+        return w;
+    }
+
+    QString dataFolder() const { return documents.filePath(QStringLiteral("Sleevium")); }
+    QString settingsFile() const { return dataFolder() + QStringLiteral("/sleevium.slv"); }
+
+    template <typename T> T* child(const char* name) const
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char* name) const { return child<QLineEdit>(name)->text(); }
+};
+
+// --- Start-up ------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstStartCreatesTheFolderAndShowsIndexOneDefaults)
+{
+    frm_Main& w = load();
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
+    EXPECT_EQ(w.dataFolder(), dataFolder());
+    EXPECT_FALSE(QFile::exists(settingsFile())) << "start-up writes nothing";
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Sleevium 8.31"));
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"txtSize1h", "12.1"}, {"txtSize1v", "12.1"}, {"txt_CDX_A", "2.54"}, {"txt_CDY_A", "1.1"},
+        {"txtSize2h", "12.1"}, {"txtSize2v", "12.1"}, {"txt_CDX_B", "2.54"}, {"txt_CDY_B", "14"}};
+    for (const auto& [box, value] : expected)
+        EXPECT_EQ(text(box), QLatin1String(value)) << box;
+    for (const char* combo : {"cmb_TypeA", "cmb_TypeB"}) {
+        EXPECT_EQ(child<QComboBox>(combo)->count(), 12) << combo;
+        EXPECT_EQ(child<QComboBox>(combo)->currentIndex(), 0) << combo;
+    }
+    EXPECT_EQ(child<QComboBox>("cmb_TypeA")->itemText(3), QStringLiteral("DVD Full Sheet"));
+    EXPECT_EQ(child<QComboBox>("cmb_TypeB")->itemText(3), QStringLiteral("CD Label"));
+    for (const char* preview : {"ImageA", "ImageB"}) {
+        EXPECT_FLOAT_EQ(child<CoverPreview>(preview)->widthCm(), 6.05f) << preview;
+        EXPECT_FLOAT_EQ(child<CoverPreview>(preview)->heightCm(), 6.05f) << preview;
+    }
+    EXPECT_FALSE(child<QCheckBox>("chk_landscape1")->isChecked());
+}
+
+TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
+{
+    QDir().mkpath(dataFolder());
+    // Index 1 of cover 1: a width above 30 and above 14, then a position as typed.
+    writeAll(settingsFile(), "35\r\n12.5\r\n3,0\r\n-2\r\n");
+    frm_Main& w = load();
+    EXPECT_EQ(text("txtSize1h"), QStringLiteral("30"));
+    EXPECT_EQ(w.geometry().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
+    EXPECT_FLOAT_EQ(child<CoverPreview>("ImageA")->widthCm(), 15.0f);
+    EXPECT_EQ(text("txtSize1v"), QStringLiteral("12.5"));
+    EXPECT_EQ(text("txt_CDX_A"), QString()) << "not a number with the point as separator";
+    EXPECT_EQ(text("txt_CDY_A"), QStringLiteral("-2"));
+    EXPECT_FALSE(child<QCheckBox>("chk_landscape1")->isChecked());
+    // Lines the file does not have take their defaults.
+    EXPECT_EQ(text("txt_CDY_B"), QStringLiteral("14"));
+}
+
+TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
+{
+    writeAll(dataFolder(), "not a folder");
+    frm_Main& w = load();
+    EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
+    EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
+    w.close();
+    EXPECT_EQ(endCount, 1);
+    EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
+}
+
+TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
+{
+    documentsPath.clear();
+    frm_Main& w = load();
+    EXPECT_TRUE(w.dataFolder().isEmpty());
+    EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("2.54"));
+    w.close();
+    EXPECT_EQ(endCount, 1);
+}
+
+TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
+{
+    anotherCopy = true;
+    frm_Main& w = create();
+    EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+    EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
+    EXPECT_TRUE(w.windowTitle().isEmpty());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_EQ(endCount, 0) << "the caller ends the program";
+}
+
+// --- Ending --------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
+{
+    frm_Main& w = load();
+    QTest::keyClicks(child<QLineEdit>("txt_CDX_B"), QStringLiteral("5"));
+    w.close();
+    EXPECT_EQ(endCount, 1);
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
+    CoverGeometryTable expected;
+    CoverGeometryDefaults::resetToDefaults(expected);
+    expected.entry(A::CDX_B, 1) = GeometryEntry::text(QStringLiteral("2.545"));
+    EXPECT_EQ(readAll(settingsFile()), SettingsFile::serialize(expected, u'.'));
+
+    // A later close request (the reset after a signal, say) ends nothing twice.
+    w.close();
+    EXPECT_EQ(endCount, 1);
+}
+
+TEST_F(MainWindowTest, ExitEndsWithoutWritingAnything)
+{
+    frm_Main& w = load();
+    QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+    child<QAction>("mnu_Exit")->trigger();
+    EXPECT_EQ(endCount, 1);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(QFile::exists(settingsStorePath()));
+    (void)w;
+}
+
+// --- Reset ---------------------------------------------------------------------------
+
+struct BoxSeen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+test::ModalDialogDriver::Action answer(BoxSeen* seen, QMessageBox::StandardButton button)
+{
+    return [seen, button](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box) {
+            test::ModalDialogDriver::reject(dialog);
+            return;
+        }
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                 box->defaultButton() ? box->standardButton(box->defaultButton())
+                                      : QMessageBox::NoButton};
+        box->button(button)->click();
+    };
+}
+
+TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
+{
+    frm_Main& w = load();
+    QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+    const CoverGeometryTable before = w.geometry();
+    BoxSeen question;
+    test::ModalDialogDriver driver(answer(&question, QMessageBox::No));
+    child<QAction>("mnu_reset")->trigger();
+
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(question.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("Are you sure you want to reset all settings to the default?"));
+    EXPECT_EQ(question.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.defaultButton, QMessageBox::Yes);
+
+    EXPECT_TRUE(w.geometry() == before);
+    EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.15"));
+    EXPECT_EQ(endCount, 0);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(QFile::exists(settingsStorePath()));
+}
+
+TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
+{
+    frm_Main& w = load();
+    // A user type and a field changed just before: neither survives the reset.
+    child<QComboBox>("cmb_TypeB")->setCurrentIndex(9);
+    QTest::keyClicks(child<QLineEdit>("txt_CDY_B"), QStringLiteral("9"));
+    BoxSeen question, notice;
+    test::ModalDialogDriver driver(
+        {answer(&question, QMessageBox::Yes), answer(&notice, QMessageBox::Ok)});
+    child<QAction>("mnu_reset")->trigger();
+
+    EXPECT_EQ(driver.handledCount(), 2);
+    EXPECT_EQ(notice.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(notice.text, QStringLiteral("Sleevium must now exit to reset all settings."));
+    EXPECT_EQ(notice.icon, QMessageBox::Information);
+    EXPECT_EQ(notice.buttons, QMessageBox::Ok);
+
+    EXPECT_EQ(endCount, 1);
+    EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+    EXPECT_EQ(storedValue(QStringLiteral("Skin/File")), QStringLiteral("none"));
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
+    EXPECT_EQ(text("txt_CDY_B"), QStringLiteral("149")) << "the fields are not updated";
+}
+
+// --- The window ----------------------------------------------------------------------
+
+struct Placement {
+    const char* name;
+    int left, top, width, height; // twips
+};
+
+const Placement kPlacements[] = {
+    {"cmb_TypeA", 240, 240, 3015, 315},    {"cmb_TypeB", 8400, 240, 3015, 315},
+    {"txtSize1h", 1920, 6240, 615, 285},   {"txtSize1v", 3000, 6240, 615, 285},
+    {"txt_CDX_A", 1920, 6600, 615, 285},   {"txt_CDY_A", 3000, 6600, 615, 285},
+    {"txtSize2h", 9960, 6240, 615, 285},   {"txtSize2v", 11040, 6240, 615, 285},
+    {"txt_CDX_B", 9960, 6600, 615, 285},   {"txt_CDY_B", 11040, 6600, 615, 285},
+    {"cmd_PrintA", 1920, 7080, 1305, 435}, {"cmd_PrintAB", 6240, 7080, 1425, 435},
+    {"cmd_PrintB", 9960, 7080, 1425, 435}, {"Label10", 360, 6240, 855, 255},
+    {"Label11", 1680, 6240, 255, 255},     {"Label12", 2760, 6240, 255, 255},
+    {"Label3", 360, 6600, 1455, 255},      {"Label2", 1680, 6600, 255, 255},
+    {"Label1", 2760, 6600, 255, 255},      {"Label9", 8400, 6240, 855, 255},
+    {"Label8", 9720, 6240, 255, 255},      {"Label7", 10800, 6240, 255, 255},
+    {"Label4", 8400, 6600, 1455, 255},     {"Label5", 9720, 6600, 255, 255},
+    {"Label6", 10800, 6600, 255, 255},
+};
+
+// Centimetres on the screen from pixels, through the logical DPI.
+double cmOf(int pixels, int dpi) { return pixels * 2.54 / dpi; }
+double cmOfTwips(int twips) { return twips * 2.54 / 1440; }
+
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInCentimetres)
+{
+    frm_Main& w = load();
+    const int dpiX = w.logicalDpiX();
+    const int dpiY = w.logicalDpiY();
+    // Half a pixel either way is all the rounding there may be.
+    const double tolX = cmOf(1, dpiX) / 2 + 1e-9;
+    const double tolY = cmOf(1, dpiY) / 2 + 1e-9;
+    for (const Placement& p : kPlacements) {
+        const QRect r = child<QWidget>(p.name)->geometry();
+        EXPECT_NEAR(cmOf(r.left(), dpiX), cmOfTwips(p.left), tolX) << p.name;
+        EXPECT_NEAR(cmOf(r.top(), dpiY), cmOfTwips(p.top), tolY) << p.name;
+        EXPECT_NEAR(cmOf(r.width(), dpiX), cmOfTwips(p.width), tolX) << p.name;
+        EXPECT_NEAR(cmOf(r.height(), dpiY), cmOfTwips(p.height), tolY) << p.name;
+    }
+    // The client area below the menu bar, fixed: 24.39 x 13.60 cm.
+    const QWidget* client = w.centralWidget();
+    EXPECT_NEAR(cmOf(client->width(), dpiX), 24.39, 0.01 + tolX);
+    EXPECT_NEAR(cmOf(client->height(), dpiY), 13.60, 0.01 + tolY);
+    EXPECT_EQ(client->y(), w.menuBar()->height());
+    w.show();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.height(), w.menuBar()->height() + client->height());
+
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+TEST_F(MainWindowTest, CaptionsAccessKeysAndLabelLook)
+{
+    load();
+    const std::pair<const char*, const char*> buttons[] = {{"cmd_PrintA", "Print Cover 1"},
+                                                           {"cmd_PrintAB", "Print Cover 1 && 2"},
+                                                           {"cmd_PrintB", "Print Cover 2"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* button = child<QPushButton>(name);
+        EXPECT_EQ(button->text(), QLatin1String(caption)) << name;
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << name;
+    }
+    auto* settings = child<QMenu>("settings");
+    EXPECT_EQ(settings->title(), QStringLiteral("&Settings"));
+    EXPECT_EQ(QKeySequence::mnemonic(settings->title()), QKeySequence(Qt::ALT | Qt::Key_S));
+    const QList<QAction*> commands = settings->actions();
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_EQ(commands[0]->objectName(), QStringLiteral("mnu_reset"));
+    EXPECT_EQ(commands[0]->text(), QStringLiteral("&Reset to Defaults"));
+    EXPECT_EQ(commands[1]->objectName(), QStringLiteral("mnu_Exit"));
+    EXPECT_EQ(commands[1]->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(QKeySequence::mnemonic(commands[1]->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label10", "Size (cm)"},     {"Label11", "H:"}, {"Label12", "V:"},
+        {"Label3", "Print Position"}, {"Label2", "X:"},  {"Label1", "Y:"},
+        {"Label9", "Size (cm)"},      {"Label8", "H:"},  {"Label7", "V:"},
+        {"Label4", "Print Position"}, {"Label5", "X:"},  {"Label6", "Y:"}};
+    for (const auto& [name, caption] : labels) {
+        auto* label = child<QLabel>(name);
+        EXPECT_EQ(label->text(), QLatin1String(caption)) << name;
+        EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif")) << name;
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25) << name;
+        EXPECT_EQ(label->font().weight(), QFont::Bold) << name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 128)) << name;
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << name;
+    }
+    EXPECT_FALSE(child<QComboBox>("cmb_TypeA")->isEditable());
+}
+
+TEST_F(MainWindowTest, TabCyclesThroughTheControlsFromTheFirstDropDown)
+{
+    frm_Main& w = load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmb_TypeA"));
+
+    QStringList order;
+    for (const char* name :
+         {"cmb_TypeB", "txtSize1h", "txtSize1v", "txt_CDX_A", "txt_CDY_A", "txtSize2h", "txtSize2v",
+          "txt_CDX_B", "txt_CDY_B", "cmd_PrintA", "cmd_PrintAB", "cmd_PrintB", "cmb_TypeA"})
+        order << QLatin1String(name);
+    QStringList seen;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(seen, order);
+}
+
+TEST_F(MainWindowTest, HiddenControlsStayHiddenAndPreviewsLieBeneath)
+{
+    frm_Main& w = load();
+    w.show();
+    auto* sizer = child<PicSizer>("PicSizer");
+    sizer->show();
+    EXPECT_FALSE(child<QCheckBox>("chk_landscape1")->isVisible());
+    EXPECT_FALSE(sizer->isVisible());
+    EXPECT_TRUE(child<CoverPreview>("ImageA")->isVisible());
+
+    // Stacking follows the order of the children: the previews come first, under the rest.
+    const QObjectList children = w.centralWidget()->children();
+    const qsizetype a = children.indexOf(child<CoverPreview>("ImageA"));
+    const qsizetype b = children.indexOf(child<CoverPreview>("ImageB"));
+    for (const Placement& p : kPlacements) {
+        const qsizetype other = children.indexOf(child<QWidget>(p.name));
+        EXPECT_LT(a, other) << p.name;
+        EXPECT_LT(b, other) << p.name;
+    }
+    // A tall cover's preview reaches down over the labels but not over the boxes.
+    child<QLineEdit>("txtSize1v")->setText(QStringLiteral("30"));
+    QWidget* preview = child<CoverPreview>("ImageA");
+    QWidget* box = child<QLineEdit>("txtSize1h");
+    EXPECT_TRUE(preview->geometry().intersects(box->geometry()));
+    EXPECT_EQ(w.centralWidget()->childAt(box->geometry().center()), box);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "XDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace sleevium::test {
+
+namespace {
+
+constexpr int kStartWaitMs = 30000;
+constexpr int kStopWaitMs = 10000;
+// Between two looks at the window list while waiting for a window to come or go.
+constexpr int kPollMs = 50;
+
+const QByteArray kReadyMark = "sleevium-window-manager-ready";
+
+// Reads a process's standard output until it holds `mark` (or a line, when mark is empty).
+bool readUntil(QProcess& process, const QByteArray& mark, QByteArray* seen)
+{
+    const QDeadlineTimer deadline(kStartWaitMs);
+    while (!deadline.hasExpired()) {
+        *seen += process.readAllStandardOutput();
+        if (mark.isEmpty() ? seen->contains('\n') : seen->contains(mark))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+    }
+    return false;
+}
+
+void stopProcess(std::unique_ptr<QProcess>& process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(kStopWaitMs)) {
+            process->kill();
+            process->waitForFinished(kStopWaitMs);
+        }
+    }
+    process.reset();
+}
+
+} // namespace
+
+XDisplay::XDisplay() = default;
+
+XDisplay::~XDisplay() { stop(); }
+
+bool XDisplay::start()
+{
+    if (!m_home.isValid()) {
+        m_error = QStringLiteral("no temporary folder for the window manager");
+        return false;
+    }
+    m_server = std::make_unique<QProcess>();
+    m_server->setProgram(QStringLiteral("Xvfb"));
+    // The server writes the display number it took to fd 1 once it accepts clients.
+    m_server->setArguments(
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+         QStringLiteral("-dpi"), QString::number(kDpi), QStringLiteral("-nolisten"),
+         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_server->setStandardErrorFile(m_home.filePath(QStringLiteral("xvfb.log")));
+    m_server->start();
+    QByteArray number;
+    if (!m_server->waitForStarted(kStartWaitMs) || !readUntil(*m_server, {}, &number)) {
+        m_error = QStringLiteral("Xvfb did not start");
+        stop();
+        return false;
+    }
+    m_name = u':' + QString::fromLatin1(number.trimmed());
+
+    QProcessEnvironment env = clientEnvironment(QProcessEnvironment::systemEnvironment());
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(env);
+    m_windowManager->setProgram(QStringLiteral("openbox"));
+    // The startup command runs once openbox manages the screen.
+    m_windowManager->setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                   QStringLiteral("echo ") + QString::fromLatin1(kReadyMark)});
+    m_windowManager->setStandardErrorFile(m_home.filePath(QStringLiteral("openbox.log")));
+    m_windowManager->start();
+    QByteArray seen;
+    if (!m_windowManager->waitForStarted(kStartWaitMs) ||
+        !readUntil(*m_windowManager, kReadyMark, &seen)) {
+        m_error = QStringLiteral("openbox did not start on %1").arg(m_name);
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void XDisplay::stop()
+{
+    stopProcess(m_windowManager);
+    stopProcess(m_server);
+}
+
+QProcessEnvironment XDisplay::clientEnvironment(QProcessEnvironment base) const
+{
+    base.insert(QStringLiteral("DISPLAY"), m_name);
+    base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+        base.remove(QString::fromLatin1(name));
+    return base;
+}
+
+XDisplay::ToolResult XDisplay::run(const QString& program, const QStringList& arguments,
+                                   int timeoutMs) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(clientEnvironment(QProcessEnvironment::systemEnvironment()));
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, arguments);
+    ToolResult result;
+    if (!tool.waitForStarted(timeoutMs))
+        return result;
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(kStopWaitMs);
+        return result;
+    }
+    result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    result.output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return result;
+}
+
+std::optional<QStringList>
+XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
+                              const std::function<bool(const QStringList&)>& done,
+                              int timeoutMs) const
+{
+    const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        // xdotool exits 1 when nothing matches: an empty list.
+        const ToolResult found =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(pid), QStringLiteral("--name"), pattern});
+        const QStringList windows = found.output.split(u'\n', Qt::SkipEmptyParts);
+        if (done(windows))
+            return windows;
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(kPollMs);
+    }
+}
+
+QStringList XDisplay::waitForWindows(qint64 pid, const QString& title, int count,
+                                     int timeoutMs) const
+{
+    return waitForWindowsWhere(
+               pid, title, [count](const QStringList& w) { return w.size() >= count; }, timeoutMs)
+        .value_or(QStringList());
+}
+
+bool XDisplay::activate(const QString& window) const
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window})
+        .ok;
+}
+
+bool XDisplay::sendKeys(const QStringList& keys) const
+{
+    // A short delay between keys lets a menu or dialog opened by one key map before the next.
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                           QStringLiteral("100")} +
+                   keys)
+        .ok;
+}
+
+bool XDisplay::typeText(const QString& text) const
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text})
+        .ok;
+}
+
+bool XDisplay::screenshot(const QString& pngPath) const
+{
+    return run(QStringLiteral("import"),
+               {QStringLiteral("-window"), QStringLiteral("root"), pngPath})
+        .ok;
+}
+
+} // namespace sleevium::test

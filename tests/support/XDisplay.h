@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sleevium::test {
+
+// A private X display for black-box window tests: Xvfb on a display number the server
+// picks itself (-displayfd, so parallel tests never collide) and openbox managing it, so
+// closing a window is a real close request. Both stop when the object goes.
+class XDisplay {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+    static constexpr int kDpi = 96;
+
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    // Starts the server and the window manager; false with errorString().
+    bool start();
+    QString errorString() const { return m_error; }
+    // ":N"
+    QString name() const { return m_name; }
+
+    // The environment a client of this display gets: DISPLAY set, the Qt platform forced
+    // to xcb, and no session manager or other display of the machine.
+    QProcessEnvironment clientEnvironment(QProcessEnvironment base) const;
+
+    struct ToolResult {
+        bool ok = false; // started, finished in time and exited 0
+        QString output;  // standard output, trimmed
+    };
+    // Runs an X tool (xdotool, import, ...) against this display.
+    ToolResult run(const QString& program, const QStringList& arguments,
+                   int timeoutMs = kToolWaitMs) const;
+
+    // The visible top-level windows of a process whose title is exactly `title`, once
+    // `done` accepts them; nothing when that does not happen in time.
+    std::optional<QStringList>
+    waitForWindowsWhere(qint64 pid, const QString& title,
+                        const std::function<bool(const QStringList&)>& done,
+                        int timeoutMs = kWindowWaitMs) const;
+    // The same, waiting until at least `count` exist; empty when they do not come in time.
+    QStringList waitForWindows(qint64 pid, const QString& title, int count = 1,
+                               int timeoutMs = kWindowWaitMs) const;
+
+    // Gives the window the keyboard focus through the window manager and sends keys to it
+    // ("alt+s", "Tab", "Return"...).
+    bool activate(const QString& window) const;
+    bool sendKeys(const QStringList& keys) const;
+    bool typeText(const QString& text) const;
+
+    // Saves the whole screen as a PNG.
+    bool screenshot(const QString& pngPath) const;
+
+    static constexpr int kToolWaitMs = 30000;
+    static constexpr int kWindowWaitMs = 30000;
+
+private:
+    void stop();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    QString m_name;
+    QString m_error;
+};
+
+} // namespace sleevium::test
