@@ -37,14 +37,18 @@ QString defaultPrinterName()
 
 void setDefaultPrinterName(const QString& name) { chosenDefaultPrinter() = name; }
 
-PrintService::PrintService()
-    : m_printer(makePrinter())
-{
-}
+// The printer is made on first use: asking the print system for printers can take a while
+// and is not needed until the first print.
+PrintService::PrintService() = default;
 
 PrintService::~PrintService() = default;
 
-QPrinter& PrintService::printer() { return *m_printer; }
+QPrinter& PrintService::printer() const
+{
+    if (!m_printer)
+        m_printer = makePrinter();
+    return *m_printer;
+}
 
 void PrintService::setFollowDefaultPrinter(bool follow)
 {
@@ -57,24 +61,24 @@ void PrintService::applyDefaultPrinter()
     if (!m_followDefault)
         return;
     const QString name = defaultPrinterName();
-    if (!name.isEmpty() && name != m_printer->printerName())
-        m_printer->setPrinterName(name);
+    if (!name.isEmpty() && name != printer().printerName())
+        printer().setPrinterName(name);
 }
 
 void PrintService::setOrientation(int orientation)
 {
     if (orientation == kPortrait) {
-        m_printer->setPageOrientation(QPageLayout::Portrait);
+        printer().setPageOrientation(QPageLayout::Portrait);
         m_page.orientation = PageOrientation::Portrait;
     } else if (orientation == kLandscape) {
-        m_printer->setPageOrientation(QPageLayout::Landscape);
+        printer().setPageOrientation(QPageLayout::Landscape);
         m_page.orientation = PageOrientation::Landscape;
     }
 }
 
 int PrintService::orientation() const
 {
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
+    return printer().pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
 }
 
 float PrintService::toCm(float value) const
@@ -111,12 +115,12 @@ void PrintService::replacePrinter()
 {
     // A QPrinter whose job failed to start refuses every later change: start over with its
     // printer and orientation.
-    const QString name = m_printer->printerName();
-    const QPageLayout::Orientation orientation = m_printer->pageLayout().orientation();
+    const QString name = printer().printerName();
+    const QPageLayout::Orientation orientation = printer().pageLayout().orientation();
     m_printer = makePrinter();
     if (!name.isEmpty())
-        m_printer->setPrinterName(name);
-    m_printer->setPageOrientation(orientation);
+        printer().setPrinterName(name);
+    printer().setPageOrientation(orientation);
 }
 
 bool PrintService::endDocument()
@@ -131,17 +135,17 @@ bool PrintService::endDocument()
     applyDefaultPrinter();
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
-    m_printer->setFullPage(true);
-    QPageLayout layout = m_printer->pageLayout();
+    printer().setFullPage(true);
+    QPageLayout layout = printer().pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
     const QMarginsF margins = layout.minimumMargins();
 
     QPainter painter;
-    if (!painter.begin(m_printer.get())) {
+    if (!painter.begin(&printer())) {
         replacePrinter();
         return false;
     }
-    const double dotsPerCm = m_printer->resolution() / 2.54;
+    const double dotsPerCm = printer().resolution() / 2.54;
     const QPointF origin(margins.left() / kMmPerCm * dotsPerCm,
                          margins.top() / kMmPerCm * dotsPerCm);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);

@@ -24,7 +24,7 @@ public:
     PrintService& operator=(const PrintService&) = delete;
 
     // The printer the next page goes to (also what the printer dialog edits).
-    QPrinter& printer();
+    QPrinter& printer() const;
 
     // On: the next page goes to the default printer (the one chosen last in the printer
     // dialog with its default option on, else the system's).
@@ -57,7 +57,7 @@ private:
     void applyDefaultPrinter();
     void replacePrinter();
 
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
     bool m_followDefault = false;
     Unit m_unit = Unit::Twip;
     RecordedPage m_page;
