@@ -1,0 +1,141 @@
+#include "TestPictures.h"
+
+#include "cover/CoverPreview.h"
+#include "cover/PicSizer.h"
+#include "print/PictureLoader.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace sleevium;
+using namespace sleevium::test;
+
+namespace {
+
+class CoverWidgets : public testing::Test {
+protected:
+    Picture pictureFile(const QString& name, const QImage& image, const char* format = "png")
+    {
+        const QString path = writePicture(QDir(dir.path()), name, image, format);
+        EXPECT_FALSE(path.isEmpty());
+        return loadPicture(path).value_or(Picture());
+    }
+
+    // Pixels of `cm` centimetres at the widget's logical DPI.
+    static double pixels(double cm, int dpi) { return cm * dpi / 2.54; }
+
+    QTemporaryDir dir;
+    QWidget window;
+};
+
+TEST_F(CoverWidgets, PreviewKeepsCentimetresAsSetAndPlacesItselfInPixels)
+{
+    auto* preview = new CoverPreview(&window);
+    preview->setOriginCm(QPointF(0.42, 1.27));
+    preview->setWidthCm(6.05f);
+    preview->setHeightCm(static_cast<float>(11.8 / 2));
+
+    EXPECT_EQ(preview->widthCm(), 6.05f);
+    EXPECT_EQ(preview->heightCm(), static_cast<float>(11.8 / 2));
+    const int dpiX = preview->logicalDpiX();
+    const int dpiY = preview->logicalDpiY();
+    EXPECT_NEAR(preview->x(), pixels(0.42, dpiX), 0.5);
+    EXPECT_NEAR(preview->y(), pixels(1.27, dpiY), 0.5);
+    EXPECT_NEAR(preview->width(), pixels(6.05, dpiX), 1.0);
+    EXPECT_NEAR(preview->height(), pixels(5.9, dpiY), 1.0);
+}
+
+TEST_F(CoverWidgets, PreviewOfZeroOrNegativeSizeHasNoPixelsButKeepsItsValues)
+{
+    auto* preview = new CoverPreview(&window);
+    preview->setPicture(pictureFile(QStringLiteral("q.png"), quadrantImage(QSize(40, 40))));
+    preview->setWidthCm(-3.5f);
+    preview->setHeightCm(0.0f);
+    EXPECT_EQ(preview->widthCm(), -3.5f);
+    EXPECT_EQ(preview->heightCm(), 0.0f);
+    EXPECT_EQ(preview->size(), QSize(0, 0));
+    EXPECT_TRUE(preview->grab().isNull() || preview->grab().size().isEmpty());
+
+    preview->setHeightCm(2.0f);
+    EXPECT_EQ(preview->width(), 0);
+    EXPECT_GT(preview->height(), 0);
+}
+
+TEST_F(CoverWidgets, PreviewStretchesThePictureOverItsWholeRectangle)
+{
+    auto* preview = new CoverPreview(&window);
+    preview->setWidthCm(6.0f);
+    preview->setHeightCm(2.0f);
+    // A tall picture in a wide preview: kept proportions would leave the corners empty.
+    preview->setPicture(
+        pictureFile(QStringLiteral("tall.jpg"), quadrantImage(QSize(200, 400)), "jpeg"));
+
+    const QImage shown = preview->grab().toImage();
+    ASSERT_EQ(shown.size(), preview->size() * shown.devicePixelRatio());
+    const int w = shown.width();
+    const int h = shown.height();
+    const auto near = [](QColor got, QColor want) {
+        return std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 &&
+               std::abs(got.blue() - want.blue()) < 40;
+    };
+    EXPECT_TRUE(near(shown.pixelColor(1, 1), Qt::red));
+    EXPECT_TRUE(near(shown.pixelColor(w - 2, 1), Qt::green));
+    EXPECT_TRUE(near(shown.pixelColor(1, h - 2), Qt::blue));
+    EXPECT_TRUE(near(shown.pixelColor(w - 2, h - 2), Qt::yellow));
+
+    // A new picture of the same size replaces the drawn one.
+    preview->setPicture(
+        pictureFile(QStringLiteral("grey.png"),
+                    quadrantImage(QSize(200, 400), Qt::gray, Qt::gray, Qt::gray, Qt::gray)));
+    EXPECT_TRUE(near(preview->grab().toImage().pixelColor(1, 1), Qt::gray));
+
+    // And a new size redraws it stretched to that size.
+    preview->setPicture(pictureFile(QStringLiteral("tall2.png"), quadrantImage(QSize(200, 400))));
+    preview->setWidthCm(2.0f);
+    const QImage resized = preview->grab().toImage();
+    EXPECT_TRUE(near(resized.pixelColor(resized.width() - 2, resized.height() - 2), Qt::yellow));
+}
+
+TEST_F(CoverWidgets, PreviewRaisesClickedOnALeftClickOnly)
+{
+    auto* preview = new CoverPreview(&window);
+    preview->setWidthCm(3.0f);
+    preview->setHeightCm(3.0f);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(preview, &CoverPreview::clicked);
+
+    QTest::mouseClick(preview, Qt::RightButton);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    // Pressed on the preview but released outside it: no click.
+    QTest::mousePress(preview, Qt::LeftButton);
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(CoverWidgets, SizerFollowsTheNaturalSizeAndIsNeverVisible)
+{
+    auto* sizer = new PicSizer(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(sizer->isVisible());
+
+    sizer->setPicture(
+        pictureFile(QStringLiteral("big.bmp"), quadrantImage(QSize(3000, 2000)), "bmp"));
+    sizer->show();
+    sizer->setVisible(true);
+    EXPECT_FALSE(sizer->isVisible());
+    EXPECT_NEAR(sizer->widthCm(), 3000 * 2.54 / sizer->logicalDpiX(), 1e-9);
+    EXPECT_NEAR(sizer->heightCm(), 2000 * 2.54 / sizer->logicalDpiY(), 1e-9);
+
+    sizer->setPicture(pictureFile(QStringLiteral("small.png"), quadrantImage(QSize(128, 100))));
+    EXPECT_FLOAT_EQ(static_cast<float>(sizer->widthCm() / sizer->heightCm()), 1.28f);
+    EXPECT_FALSE(sizer->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "EditingRig.h"
+#include "ModalDialogDriver.h"
+#include "TestPictures.h"
+
+#include "cover/PicSizer.h"
+#include "cover/PictureSelection.h"
+#include "print/CommonDialog.h"
+#include "print/PictureLoader.h"
+
+#include <QDataStream>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sleevium;
+using namespace sleevium::test;
+
+namespace {
+
+// A bitmap header that claims 60000 x 60000 pixels and carries no pixel data.
+QByteArray hugeBitmapHeader()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(54) << quint32(0) << quint32(54);
+    out << quint32(40) << qint32(60000) << qint32(60000) << quint16(1) << quint16(24) << quint32(0)
+        << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes;
+}
+
+QByteArray randomBytes(int count)
+{
+    QRandomGenerator generator(20261224);
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// Puts the file's path into the open dialog's name box at once and confirms it. Typed key by
+// key, the dialog's completer would select every folder passed on the way.
+ModalDialogDriver::Action pickFile(const QString& path, bool underAllFiles = false)
+{
+    return [path, underAllFiles](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!files || !edit) {
+            ModalDialogDriver::reject(dialog);
+            return;
+        }
+        if (underAllFiles)
+            files->selectNameFilter(files->nameFilters().constLast());
+        files->setDirectory(QFileInfo(path).absolutePath());
+        edit->setText(path);
+        ModalDialogDriver::accept(dialog);
+    };
+}
+
+// Writes orientation 6 (turn right to stand upright) into a JPEG as an EXIF block.
+QByteArray withOrientation6(const QByteArray& jpeg)
+{
+    static const char exif[] = "\xFF\xE1\x00\x22"
+                               "Exif\x00\x00"
+                               "MM\x00\x2A\x00\x00\x00\x08"
+                               "\x00\x01"
+                               "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                               "\x00\x00\x00\x00";
+    QByteArray out = jpeg;
+    out.insert(2, exif, sizeof(exif) - 1);
+    return out;
+}
+
+class PictureSelection : public testing::Test {
+protected:
+    PictureSelection()
+    {
+        sizer = new PicSizer(&rig.window);
+        const Picture placeholder =
+            picture(QStringLiteral("placeholder.jpg"), quadrantImage(QSize(108, 108)), "jpeg");
+        rig.one.preview->setPicture(placeholder);
+        rig.two.preview->setPicture(placeholder);
+    }
+
+    QString file(const QString& name, const QImage& image, const char* format)
+    {
+        const QString path = writePicture(QDir(dir.path()), name, image, format);
+        EXPECT_FALSE(path.isEmpty()) << qPrintable(name);
+        return path;
+    }
+
+    Picture picture(const QString& name, const QImage& image, const char* format)
+    {
+        return loadPicture(file(name, image, format)).value_or(Picture());
+    }
+
+    bool select(CoverSlot slot, ModalDialogDriver::Action answer)
+    {
+        ModalDialogDriver driver(std::move(answer));
+        EditingRig::Cover& cover = rig.cover(slot);
+        const bool taken = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
+        EXPECT_EQ(driver.handledCount(), 1) << "the open dialog was not shown once";
+        return taken;
+    }
+
+    bool choose(CoverSlot slot, const QString& path) { return select(slot, pickFile(path)); }
+
+    QTemporaryDir dir;
+    EditingRig rig;
+    CommonDialog dialog;
+    PicSizer* sizer = nullptr;
+};
+
+// The picture's proportions against the two bands, on a cover that starts at position 4.
+struct RatioCase {
+    const char* name;
+    CoverSlot slot;
+    QSize size;
+    const char* format;
+    int positionAfter;
+};
+
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureRatio : public PictureSelection, public testing::WithParamInterface<RatioCase> {};
+
+TEST_P(PictureRatio, SwitchesTheTypeOnlyInsideABand)
+{
+    const RatioCase& c = GetParam();
+    EditingRig::Cover& cover = rig.cover(c.slot);
+    cover.type->setCurrentIndex(4);
+    const QString path =
+        file(QStringLiteral("%1.%2").arg(QString::fromUtf8(c.name), QString::fromUtf8(c.format)),
+             quadrantImage(c.size), c.format);
+
+    ASSERT_TRUE(choose(c.slot, path));
+
+    EXPECT_EQ(cover.preview->picture().naturalSize(), c.size);
+    EXPECT_EQ(cover.type->currentIndex(), c.positionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, PictureRatio,
+    testing::Values(
+        RatioCase{"SquareOnCover2", CoverSlot::Cover2, QSize(1000, 1000), "jpeg", 0},
+        RatioCase{"BackWithSpineOnCover1", CoverSlot::Cover1, QSize(1280, 1000), "bmp", 1},
+        RatioCase{"ThreeToTwoStays", CoverSlot::Cover1, QSize(1500, 1000), "jpeg", 4},
+        RatioCase{"AtLowerSquareBound", CoverSlot::Cover1, QSize(960, 1000), "png", 4},
+        RatioCase{"InsideLowerSquareBound", CoverSlot::Cover1, QSize(961, 1000), "png", 0},
+        RatioCase{"AtUpperSquareBound", CoverSlot::Cover2, QSize(1040, 1000), "png", 4},
+        RatioCase{"InsideUpperSquareBound", CoverSlot::Cover2, QSize(1039, 1000), "png", 0},
+        RatioCase{"AtLowerSpineBound", CoverSlot::Cover1, QSize(1230, 1000), "png", 4},
+        RatioCase{"InsideLowerSpineBound", CoverSlot::Cover1, QSize(1231, 1000), "png", 1},
+        RatioCase{"AtUpperSpineBound", CoverSlot::Cover2, QSize(1310, 1000), "png", 4},
+        RatioCase{"InsideUpperSpineBound", CoverSlot::Cover2, QSize(1309, 1000), "png", 1},
+        RatioCase{"PortraitSquareIsNoSquare", CoverSlot::Cover1, QSize(1000, 1280), "png", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureSelection, SquareOnCover2TakesFrontGeometryAndLeavesTheLandscapeFlag)
+{
+    rig.one.type->setCurrentIndex(3);
+    ASSERT_TRUE(rig.landscape->isChecked());
+    rig.two.type->setCurrentIndex(6);
+
+    ASSERT_TRUE(choose(CoverSlot::Cover2, file(QStringLiteral("square.jpg"),
+                                               quadrantImage(QSize(1000, 1000)), "jpeg")));
+
+    EXPECT_EQ(rig.two.type->currentIndex(), 0);
+    EXPECT_EQ(rig.two.x->text(), u"2.54");
+    EXPECT_EQ(rig.two.y->text(), u"14");
+    EXPECT_EQ(rig.two.h->text(), u"12.1");
+    EXPECT_EQ(rig.two.v->text(), u"12.1");
+    EXPECT_EQ(rig.two.preview->widthCm(), 6.05f);
+    EXPECT_TRUE(rig.landscape->isChecked());
+    EXPECT_EQ(sizer->widthCm(), sizer->heightCm());
+}
+
+TEST_F(PictureSelection, BackWithSpineOnCover1SetsLandscapeFromItsGeometry)
+{
+    rig.one.type->setCurrentIndex(0);
+    ASSERT_FALSE(rig.landscape->isChecked());
+
+    ASSERT_TRUE(choose(CoverSlot::Cover1,
+                       file(QStringLiteral("back.bmp"), quadrantImage(QSize(1280, 1000)), "bmp")));
+
+    EXPECT_EQ(rig.one.type->currentIndex(), 1);
+    EXPECT_TRUE(rig.landscape->isChecked());
+    EXPECT_EQ(rig.one.h->text(), u"15");
+    EXPECT_EQ(rig.one.preview->widthCm(), 7.5f);
+    EXPECT_EQ(rig.one.preview->heightCm(), 5.9f);
+}
+
+TEST_F(PictureSelection, PhotoTurnedByItsOrientationIsMeasuredUpright)
+{
+    // Stored 1000 x 1280 with orientation 6 (turn right): upright it is 1280 x 1000.
+    QFile stored(file(QStringLiteral("stored.jpg"), quadrantImage(QSize(1000, 1280)), "jpeg"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QString path = writeBytes(QDir(dir.path()), QStringLiteral("phone.jpg"),
+                                    withOrientation6(stored.readAll()));
+    ASSERT_EQ(QImageReader(path).transformation(), QImageIOHandler::TransformationRotate90);
+    rig.one.type->setCurrentIndex(4);
+
+    ASSERT_TRUE(choose(CoverSlot::Cover1, path));
+
+    EXPECT_EQ(rig.one.preview->picture().naturalSize(), QSize(1280, 1000));
+    EXPECT_EQ(rig.one.type->currentIndex(), 1);
+}
+
+// What ends the selection before the preview takes a picture: nothing changes.
+struct RefusedCase {
+    const char* name;
+    QString (*makeFile)(const QDir& dir); // empty: the dialog is cancelled
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPicture : public PictureSelection, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
+{
+    const RefusedCase& c = GetParam();
+    rig.two.type->setCurrentIndex(5);
+    const qint64 shown = rig.two.preview->picture().cacheKey();
+    const float width = rig.two.preview->widthCm();
+    const double sizerWidth = sizer->widthCm();
+
+    const bool taken = c.makeFile
+                           ? select(CoverSlot::Cover2, pickFile(c.makeFile(QDir(dir.path())), true))
+                           : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
+
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(rig.two.preview->picture().cacheKey(), shown);
+    EXPECT_EQ(rig.two.preview->widthCm(), width);
+    EXPECT_EQ(rig.two.type->currentIndex(), 5);
+    EXPECT_EQ(rig.two.h->text(), u"15.1");
+    EXPECT_EQ(sizer->widthCm(), sizerWidth);
+    EXPECT_TRUE(dialog.CancelError);
+    EXPECT_EQ(dialog.Filter, QString::fromUtf16(kPictureFilter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPicture,
+    testing::Values(
+        RefusedCase{"Cancelled", nullptr},
+        RefusedCase{"TextFile",
+                    [](const QDir& d) {
+                        return writeBytes(d, QStringLiteral("notes.txt"), "not a picture\n");
+                    }},
+        RefusedCase{"ZeroBytes",
+                    [](const QDir& d) { return writeBytes(d, QStringLiteral("empty.jpg"), {}); }},
+        RefusedCase{"RandomBytes",
+                    [](const QDir& d) {
+                        return writeBytes(d, QStringLiteral("noise.jpg"), randomBytes(4096));
+                    }},
+        RefusedCase{"HugeHeader",
+                    [](const QDir& d) {
+                        return writeBytes(d, QStringLiteral("huge.bmp"), hugeBitmapHeader());
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureSelection, TruncatedJpegDoesNoHarm)
+{
+    QFile full(file(QStringLiteral("whole.jpg"), quadrantImage(QSize(400, 400)), "jpeg"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    const QString cut =
+        writeBytes(QDir(dir.path()), QStringLiteral("cut.jpg"), bytes.left(bytes.size() / 2));
+    const qint64 shown = rig.one.preview->picture().cacheKey();
+
+    if (choose(CoverSlot::Cover1, cut))
+        EXPECT_EQ(rig.one.preview->picture().naturalSize(), QSize(400, 400));
+    else
+        EXPECT_EQ(rig.one.preview->picture().cacheKey(), shown);
+}
+
+TEST_F(PictureSelection, NextOpenStartsAtTheFileChosenLastForEitherCover)
+{
+    const QString path = file(QStringLiteral("first.jpg"), quadrantImage(QSize(300, 200)), "jpeg");
+    ASSERT_TRUE(choose(CoverSlot::Cover1, path));
+
+    QString offeredName;
+    QString offeredFolder;
+    const bool taken = select(CoverSlot::Cover2, [&](QWidget* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            offeredName = edit->text();
+        if (files)
+            offeredFolder = files->directory().absolutePath();
+        ModalDialogDriver::reject(d);
+    });
+
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(offeredName, u"first.jpg");
+    EXPECT_EQ(offeredFolder, QDir(dir.path()).absolutePath());
+}
+
+TEST_F(PictureSelection, CurrentFolderFollowsTheChosenFileOnlyWithoutNoChangeDir)
+{
+    const QString before = QDir::currentPath();
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("follow")) && root.mkdir(QStringLiteral("stay")));
+    const QString follow =
+        writePicture(QDir(root.filePath(QStringLiteral("follow"))), QStringLiteral("a.png"),
+                     quadrantImage(QSize(50, 40)), "png");
+    const QString stay = writePicture(QDir(root.filePath(QStringLiteral("stay"))),
+                                      QStringLiteral("b.png"), quadrantImage(QSize(50, 40)), "png");
+
+    dialog.Flags = 0;
+    ASSERT_TRUE(choose(CoverSlot::Cover1, follow));
+    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
+
+    dialog.Flags = CommonDialog::kNoChangeDir | CommonDialog::kHideReadOnly;
+    ASSERT_TRUE(choose(CoverSlot::Cover2, stay));
+    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
+
+    QDir::setCurrent(before);
+}
+
+} // namespace
