@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 namespace sleevium {
 
@@ -15,12 +16,14 @@ constexpr double kLandscapeAbove = 14;
 constexpr double kSizeLimit = 30;
 const QString kSizeLimitText = QStringLiteral("30");
 
-// The table index of the type selected in the drop-down; 0 while nothing is selected
-// (index 0 is never used by a type, so nothing real is read or written through it).
-int currentIndex(const QComboBox* type)
+// The table index of the type selected in the drop-down; nothing while none is selected
+// (an empty list, before start-up fills it).
+std::optional<int> currentTableIndex(const QComboBox* type)
 {
     const int position = type->currentIndex();
-    return position < 0 ? 0 : CoverTypeList::tableIndexOf(position);
+    if (position < 0)
+        return std::nullopt;
+    return CoverTypeList::tableIndexOf(position);
 }
 
 } // namespace
@@ -28,20 +31,10 @@ int currentIndex(const QComboBox* type)
 CoverEditing::CoverEditing(CoverGeometryTable& table, CoverSlotControls cover1,
                            CoverSlotControls cover2, QCheckBox* landscape, QChar decimalSeparator)
     : table_(table)
-    , slots_{Slot{cover1,
-                  GeometryArray::CDX_A,
-                  GeometryArray::CDY_A,
-                  GeometryArray::Size1h,
-                  GeometryArray::Size1v,
-                  {},
-                  {}},
-             Slot{cover2,
-                  GeometryArray::CDX_B,
-                  GeometryArray::CDY_B,
-                  GeometryArray::Size2h,
-                  GeometryArray::Size2v,
-                  {},
-                  {}}}
+    , slots_{Slot{cover1, GeometryArray::CDX_A, GeometryArray::CDY_A, GeometryArray::Size1h,
+                  GeometryArray::Size1v},
+             Slot{cover2, GeometryArray::CDX_B, GeometryArray::CDY_B, GeometryArray::Size2h,
+                  GeometryArray::Size2v}}
     , landscape_(landscape)
     , separator_(decimalSeparator)
 {
@@ -61,9 +54,10 @@ void CoverEditing::typeSelection(CoverSlot slot)
 {
     Slot& s = state(slot);
     const CoverSlotControls& c = s.controls;
-    if (c.type->currentIndex() < 0)
+    const std::optional<int> index = currentTableIndex(c.type);
+    if (!index)
         return;
-    const int i = currentIndex(c.type);
+    const int i = *index;
 
     s.curSizeH = table_.entry(s.h, i);
     s.curSizeV = table_.entry(s.v, i);
@@ -135,10 +129,8 @@ void CoverEditing::sizeEdit(CoverSlot slot, QLineEdit* box, GeometryArray array,
 
 void CoverEditing::storeText(CoverSlot slot, GeometryArray array, const QString& text)
 {
-    const QComboBox* type = state(slot).controls.type;
-    if (type->currentIndex() < 0)
-        return;
-    table_.entry(array, currentIndex(type)) = GeometryEntry::text(text);
+    if (const std::optional<int> index = currentTableIndex(state(slot).controls.type))
+        table_.entry(array, *index) = GeometryEntry::text(text);
 }
 
 } // namespace sleevium

@@ -54,8 +54,8 @@ private:
     struct Slot {
         CoverSlotControls controls;
         GeometryArray x, y, h, v;
-        GeometryEntry curSizeH;
-        GeometryEntry curSizeV;
+        GeometryEntry curSizeH{};
+        GeometryEntry curSizeV{};
     };
     enum class Dimension { Width, Height };
 
