@@ -3,8 +3,10 @@
 #ifdef Q_OS_WIN
 #include <array>
 #include <cstring>
-#include <shlobj.h>
+// windows.h first: shlobj.h relies on its definitions.
 #include <windows.h>
+
+#include <shlobj.h>
 #else
 #include <QStandardPaths>
 #endif

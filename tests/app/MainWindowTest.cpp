@@ -83,8 +83,6 @@ protected:
         ASSERT_TRUE(documents.isValid());
         documentsPath = documents.path();
         QFile::remove(settingsStorePath());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     void TearDown() override { window.reset(); }
@@ -189,6 +187,7 @@ TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
     anotherCopy = true;
     frm_Main& w = create();
     EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "the folder comes before the check";
     EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
     EXPECT_TRUE(w.windowTitle().isEmpty());
     EXPECT_FALSE(QFile::exists(settingsFile()));

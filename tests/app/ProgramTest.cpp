@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 using namespace sleevium;
 using test::XDisplay;
@@ -140,6 +141,23 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
         kTitle);
     EXPECT_TRUE(QFileInfo(account.dataFolder()).isDir());
     EXPECT_FALSE(QFile::exists(account.settingsFile()));
+
+    // 13830 twips at 96 DPI, plus the menu bar above the 7710-twip client area.
+    const QRect client = display.clientGeometry(window);
+    EXPECT_EQ(client.width(), 922);
+    EXPECT_GT(client.height(), 514);
+    // Centred by the outer size, frame and title bar included, once the frame is there.
+    const auto centred = [](const QRect& frame) {
+        const int left = (XDisplay::kScreenWidth - frame.width()) / 2;
+        const int top = (XDisplay::kScreenHeight - frame.height()) / 2;
+        return std::abs(frame.left() - left) <= 1 && std::abs(frame.top() - top) <= 1;
+    };
+    QRect frame;
+    for (int look = 0; look < 100 && !centred(frame); ++look)
+        frame = display.frameGeometry(window);
+    EXPECT_TRUE(centred(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+    EXPECT_GT(frame.height(), client.height()) << "a title bar";
 
     // The look, for a person to check.
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);

@@ -188,6 +188,44 @@ bool XDisplay::typeText(const QString& text) const
         .ok;
 }
 
+QRect XDisplay::clientGeometry(const QString& window) const
+{
+    // "Absolute upper-left X:  179" and the like; the position in root coordinates.
+    const ToolResult info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    if (!info.ok)
+        return {};
+    const auto field = [&](const QString& name) {
+        for (const QString& line : info.output.split(u'\n')) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(name))
+                return trimmed.mid(name.size()).trimmed().toInt();
+        }
+        return 0;
+    };
+    return {field(QStringLiteral("Absolute upper-left X:")),
+            field(QStringLiteral("Absolute upper-left Y:")), field(QStringLiteral("Width:")),
+            field(QStringLiteral("Height:"))};
+}
+
+QRect XDisplay::frameGeometry(const QString& window) const
+{
+    const QRect client = clientGeometry(window);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom", set by the window manager.
+    const ToolResult extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                             QStringLiteral("_NET_FRAME_EXTENTS")});
+    const qsizetype eq = extents.output.indexOf(u'=');
+    if (client.isNull() || !extents.ok || eq < 0)
+        return {};
+    const QStringList parts = extents.output.mid(eq + 1).split(u',');
+    if (parts.size() != 4)
+        return {};
+    const int left = parts[0].trimmed().toInt();
+    const int right = parts[1].trimmed().toInt();
+    const int top = parts[2].trimmed().toInt();
+    const int bottom = parts[3].trimmed().toInt();
+    return client.adjusted(-left, -top, right, bottom);
+}
+
 bool XDisplay::screenshot(const QString& pngPath) const
 {
     return run(QStringLiteral("import"),

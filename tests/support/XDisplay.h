@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +59,11 @@ public:
     bool activate(const QString& window) const;
     bool sendKeys(const QStringList& keys) const;
     bool typeText(const QString& text) const;
+
+    // The window's inside (without the frame), and its outer rectangle with the frame the
+    // window manager drew around it; null rectangles when they cannot be read.
+    QRect clientGeometry(const QString& window) const;
+    QRect frameGeometry(const QString& window) const;
 
     // Saves the whole screen as a PNG.
     bool screenshot(const QString& pngPath) const;
