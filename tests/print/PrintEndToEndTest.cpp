@@ -108,12 +108,21 @@ protected:
     {
         return {solid(colour), QString::fromLatin1(x), QString::fromLatin1(y), w / 2, h / 2};
     }
-    // The one new job's document.
+    // The one new job's document: the PDF Qt wrote, passed through unchanged.
     QString onlyNewJob()
     {
         const QStringList files = scheduler->waitForJobFiles();
         EXPECT_EQ(scheduler->jobCount(), jobsBefore + 1) << scheduler->errorLog().toStdString();
-        return files.isEmpty() ? QString() : files.constLast();
+        if (files.isEmpty())
+            return {};
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {files.constLast()});
+        pdfinfo.waitForFinished(-1);
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(QStringLiteral("Producer:        Qt 6"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Title:           Sleevium")));
+        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1")));
+        return files.constLast();
     }
     int newJobs() { return scheduler->jobCount() - jobsBefore; }
 
