@@ -52,8 +52,7 @@ public:
 
     // The data folder found at start-up; empty when there is none.
     const QString& dataFolder() const { return dataFolder_; }
-    CoverGeometryTable& geometry() { return table_; }
-    const CoverEditing& editing() const { return *editing_; }
+    CoverGeometryTable& geometryTable() { return table_; }
 
     // A close asked for by the session manager: the same path as the close box.
     void commitDataRequest(QSessionManager& manager);

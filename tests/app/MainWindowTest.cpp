@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
     writeAll(settingsFile(), "35\r\n12.5\r\n3,0\r\n-2\r\n");
     frm_Main& w = load();
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("30"));
-    EXPECT_EQ(w.geometry().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
+    EXPECT_EQ(w.geometryTable().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
     EXPECT_FLOAT_EQ(child<CoverPreview>("ImageA")->widthCm(), 15.0f);
     EXPECT_EQ(text("txtSize1v"), QStringLiteral("12.5"));
     EXPECT_EQ(text("txt_CDX_A"), QString()) << "not a number with the point as separator";
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
 {
     frm_Main& w = load();
     QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
-    const CoverGeometryTable before = w.geometry();
+    const CoverGeometryTable before = w.geometryTable();
     BoxSeen question;
     test::ModalDialogDriver driver(answer(&question, QMessageBox::No));
     child<QAction>("mnu_reset")->trigger();
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(question.defaultButton, QMessageBox::Yes);
 
-    EXPECT_TRUE(w.geometry() == before);
+    EXPECT_TRUE(w.geometryTable() == before);
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.15"));
     EXPECT_EQ(endCount, 0);
     EXPECT_FALSE(QFile::exists(settingsFile()));

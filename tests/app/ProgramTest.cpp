@@ -26,11 +26,11 @@ namespace {
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
 
-QByteArray defaultFileBytes()
+QByteArray defaultFileBytes(QChar decimalSeparator = u'.')
 {
     CoverGeometryTable table;
     CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
+    return SettingsFile::serialize(table, decimalSeparator);
 }
 
 QByteArray readAll(const QString& path)
@@ -83,7 +83,8 @@ protected:
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
-    std::unique_ptr<QProcess> launch(int workDir = 1)
+    std::unique_ptr<QProcess> launch(int workDir = 1,
+                                     const QString& locale = QStringLiteral("C.UTF-8"))
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env =
@@ -93,7 +94,7 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), account.runtime());
         env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(account.workDir(workDir));
         process->start(test::programPath(), {});
@@ -198,6 +199,18 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
     expectCleanExit(*third);
     EXPECT_EQ(readAll(account.settingsFile()), saved);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(2));
+}
+
+TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
+{
+    auto app = launch(1, QStringLiteral("de_DE.UTF-8"));
+    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("7,5"));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    QByteArray expected = defaultFileBytes(u',');
+    expected.replace(0, 4, "7,5");
+    EXPECT_EQ(readAll(account.settingsFile()), expected);
 }
 
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
