@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace sleevium {
@@ -10,8 +11,20 @@ namespace {
 
 constexpr double kCmPerInch = 2.54;
 
+// Far beyond any screen, and still a safe int after the conversion.
+constexpr double kMaxCm = 10000;
+// A cached copy larger than this (a preview many screens wide) is not worth its memory.
+constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
+
 // Pixels from centimetres on one axis; edges are rounded, so neighbouring cm values meet.
-int toPixels(double cm, int dpi) { return static_cast<int>(std::lround(cm * dpi / kCmPerInch)); }
+// A stored size can be anything a settings file holds, infinity included.
+int toPixels(double cm, int dpi)
+{
+    if (!std::isfinite(cm))
+        cm = cm > 0 ? kMaxCm : -kMaxCm;
+    cm = std::clamp(cm, -kMaxCm, kMaxCm);
+    return static_cast<int>(std::lround(cm * dpi / kCmPerInch));
+}
 
 } // namespace
 
@@ -76,6 +89,13 @@ void CoverPreview::paintEvent(QPaintEvent*)
     if (picture_.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
+    const QSizeF pixels = QSizeF(size()) * devicePixelRatioF();
+    if (pixels.width() * pixels.height() > kMaxCachedPixels) {
+        // Far larger than any screen: draw only what is exposed instead of caching it all.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), picture_.previewImage());
+        return;
+    }
     painter.drawPixmap(0, 0, scaledPicture());
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace sleevium;
 using namespace sleevium::test;
@@ -62,6 +63,14 @@ TEST_F(CoverWidgets, PreviewOfZeroOrNegativeSizeHasNoPixelsButKeepsItsValues)
     preview->setHeightCm(2.0f);
     EXPECT_EQ(preview->width(), 0);
     EXPECT_GT(preview->height(), 0);
+
+    // A stored size beyond float range passes through the preview for a moment.
+    preview->setWidthCm(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(preview->widthCm(), std::numeric_limits<float>::infinity());
+    EXPECT_GT(preview->width(), 0);
+    const QImage corner = preview->grab(QRect(0, 0, 8, 8)).toImage();
+    ASSERT_FALSE(corner.isNull());
+    EXPECT_GT(corner.pixelColor(2, 2).red(), 200);
 }
 
 TEST_F(CoverWidgets, PreviewStretchesThePictureOverItsWholeRectangle)
