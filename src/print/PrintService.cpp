@@ -10,7 +10,27 @@ namespace sleevium {
 namespace {
 
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
-constexpr double kMmPerCm = 10.0;
+constexpr double kCmPerInch = 2.54;
+constexpr double kCmPerPoint = kCmPerInch / 72;
+
+double pointsPerUnit(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter:
+        return 72 / 25.4;
+    case QPageLayout::Point:
+        return 1;
+    case QPageLayout::Inch:
+        return 72;
+    case QPageLayout::Pica:
+        return 12;
+    case QPageLayout::Didot:
+        return 1.07;
+    case QPageLayout::Cicero:
+        return 12.84;
+    }
+    return 1;
+}
 
 QString& chosenDefaultPrinter()
 {
@@ -136,8 +156,9 @@ bool PrintService::endDocument()
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
     printer().setFullPage(true);
-    QPageLayout layout = printer().pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
+    const QPageLayout layout = printer().pageLayout();
+    // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
+    const double cmPerUnit = kCmPerPoint * pointsPerUnit(layout.units());
     const QMarginsF margins = layout.minimumMargins();
 
     QPainter painter;
@@ -145,9 +166,9 @@ bool PrintService::endDocument()
         replacePrinter();
         return false;
     }
-    const double dotsPerCm = printer().resolution() / 2.54;
-    const QPointF origin(margins.left() / kMmPerCm * dotsPerCm,
-                         margins.top() / kMmPerCm * dotsPerCm);
+    const double dotsPerCm = printer().resolution() / kCmPerInch;
+    const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
+                         margins.top() * cmPerUnit * dotsPerCm);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
     const bool ended = painter.end();
     m_lastSent = std::move(page);
