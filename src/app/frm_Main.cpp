@@ -29,7 +29,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSessionManager>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -342,8 +341,6 @@ void frm_Main::moveEvent(QMoveEvent* event)
     centredWithFrame_ = true;
     centreOnScreen();
 }
-
-void frm_Main::commitDataRequest(QSessionManager&) { close(); }
 
 void frm_Main::closeEvent(QCloseEvent* event)
 {

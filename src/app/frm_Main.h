@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSessionManager;
 
 namespace sleevium {
 
@@ -54,11 +53,11 @@ public:
     const QString& dataFolder() const { return dataFolder_; }
     CoverGeometryTable& geometryTable() { return table_; }
 
-    // A close asked for by the session manager: the same path as the close box.
-    void commitDataRequest(QSessionManager& manager);
-
 protected:
-    // QueryUnload: every close saves and ends; it is never refused.
+    // QueryUnload: every close saves and ends; it is never refused. The end of a desktop
+    // session arrives here too: Qt closes the windows when the session manager says the
+    // session ends (Die on X11), not at its earlier save requests, which a checkpoint
+    // sends as well.
     void closeEvent(QCloseEvent* event) override;
     // The frame's size is known only once the window manager has framed the window.
     void moveEvent(QMoveEvent* event) override;

@@ -31,8 +31,6 @@ int main()
 
     QObject::connect(&terminationSignals, &sleevium::TerminationSignals::terminationRequested,
                      &window, &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     &sleevium::frm_Main::commitDataRequest);
     // Only the window's own close handler ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     window.show();

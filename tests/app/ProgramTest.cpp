@@ -2,6 +2,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "SessionManager.h"
 #include "TestEnvironment.h"
 #include "XDisplay.h"
 #include "cover/CoverGeometryDefaults.h"
@@ -84,7 +85,8 @@ protected:
     }
 
     std::unique_ptr<QProcess> launch(int workDir = 1,
-                                     const QString& locale = QStringLiteral("C.UTF-8"))
+                                     const QString& locale = QStringLiteral("C.UTF-8"),
+                                     const QString& sessionManager = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env =
@@ -95,6 +97,8 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
         env.insert(QStringLiteral("LC_ALL"), locale);
+        if (!sessionManager.isEmpty())
+            env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(account.workDir(workDir));
         process->start(test::programPath(), {});
@@ -225,6 +229,30 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
+}
+
+TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
+{
+    test::SessionManager session;
+    ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
+    auto app = launch(1, QStringLiteral("C.UTF-8"), session.address());
+    ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
+    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+
+    // A checkpoint asks the program to save its data while the session goes on.
+    ASSERT_TRUE(session.saveYourself(false));
+    EXPECT_TRUE(session.clientConnected());
+    EXPECT_EQ(app->state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(account.settingsFile()));
+
+    // Logging out: a shutdown save, then the order to end.
+    ASSERT_TRUE(session.saveYourself(true));
+    session.die();
+    EXPECT_TRUE(session.waitForClientGone());
+    expectCleanExit(*app);
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
