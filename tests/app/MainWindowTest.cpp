@@ -2,6 +2,7 @@
 // start-up from a folder of the test's own, the ways the program ends, and the reset.
 
 #include "ModalDialogDriver.h"
+#include "TestEnvironment.h"
 #include "app/AppInfo.h"
 #include "app/frm_Main.h"
 #include "cover/CoverGeometryDefaults.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,6 +82,10 @@ protected:
     void SetUp() override
     {
         initResources();
+        // Printers come from a scheduler that is not there: the machine's own stays untouched.
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            qputenv("CUPS_SERVER",
+                    QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
         ASSERT_TRUE(documents.isValid());
         documentsPath = documents.path();
         QFile::remove(settingsStorePath());
@@ -294,6 +300,34 @@ TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
     EXPECT_EQ(storedValue(QStringLiteral("Skin/File")), QStringLiteral("none"));
     EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
     EXPECT_EQ(text("txt_CDY_B"), QStringLiteral("149")) << "the fields are not updated";
+}
+
+// --- Pictures and printing ----------------------------------------------------------
+
+TEST_F(MainWindowTest, APreviewClickAndAPrintButtonUseTheSharedDialog)
+{
+    frm_Main& w = load();
+    w.show();
+    // A picture with the proportions of a US back with spine switches cover 1 to that type.
+    const QString picture = documents.filePath(QStringLiteral("back.png"));
+    QImage image(1280, 1000, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    {
+        test::ModalDialogDriver driver(test::ModalDialogDriver::typeFileName(picture));
+        auto* preview = child<CoverPreview>("ImageA");
+        QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_EQ(preview->picture().naturalSize(), QSize(1280, 1000));
+    }
+    EXPECT_EQ(child<QComboBox>("cmb_TypeA")->currentIndex(), 1);
+    EXPECT_EQ(text("txtSize1h"), QStringLiteral("15"));
+    EXPECT_TRUE(child<QCheckBox>("chk_landscape1")->isChecked());
+
+    test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+    child<QPushButton>("cmd_PrintA")->click();
+    EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_EQ(endCount, 0);
 }
 
 // --- The window ----------------------------------------------------------------------

@@ -97,6 +97,8 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
         env.insert(QStringLiteral("LC_ALL"), locale);
+        // No print scheduler: the machine's own is not asked for its printers.
+        env.insert(QStringLiteral("CUPS_SERVER"), account.root.filePath(QStringLiteral("no-cups")));
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         process->setProcessEnvironment(env);
