@@ -1,6 +1,7 @@
 // Printing through a real CUPS scheduler: the job's PDF is rasterised and measured.
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "PrintedPdf.h"
 #include "cover/NumberRules.h"
 #include "print/CommonDialog.h"
 #include "print/CoverPrinting.h"
@@ -18,74 +19,12 @@ using test::ModalDialogDriver;
 namespace {
 
 constexpr double kCmPerPt = 2.54 / 72;
-constexpr double kDpi = 1200;
-constexpr double kDotsPerCm = kDpi / 2.54;
-// A twentieth of a millimetre.
-constexpr double kToleranceCm = 0.005;
 
 const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
                                CupsScheduler::kMarginTopPt* kCmPerPt);
 
-// Grey levels of the rendered page (-gray, no anti-aliasing) in a window given in cm.
-QImage rasterise(const QString& pdf, QRectF windowCm, double dpi = kDpi)
-{
-    const double dotsPerCm = dpi / 2.54;
-    QTemporaryDir out;
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
-                    QString::number(qFloor(windowCm.x() * dotsPerCm)), QStringLiteral("-y"),
-                    QString::number(qFloor(windowCm.y() * dotsPerCm)), QStringLiteral("-W"),
-                    QString::number(qCeil(windowCm.width() * dotsPerCm)), QStringLiteral("-H"),
-                    QString::number(qCeil(windowCm.height() * dotsPerCm)), QStringLiteral("-gray"),
-                    QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                    QStringLiteral("no"), QStringLiteral("-singlefile"), pdf,
-                    out.filePath(QStringLiteral("page"))});
-    pdftoppm.waitForFinished(-1);
-    return QImage(out.filePath(QStringLiteral("page.pgm")));
-}
-
-// The whole page at low resolution, for its size and rough content.
-QImage wholePage(const QString& pdf) { return rasterise(pdf, QRectF(0, 0, 30, 30), 20); }
-
-bool isFrame(int grey) { return grey < 60; }
-
-// Where a frame line crosses the scan line through `atCm`, searched within 1 mm of `nearCm`
-// along x (vertical line) or y (horizontal line); NaN when no line is there.
-double lineCm(const QString& pdf, Qt::Orientation line, double nearCm, double atCm)
-{
-    const double reach = 0.1;
-    const bool vertical = line == Qt::Vertical;
-    const QRectF window = vertical ? QRectF(nearCm - reach, atCm, 2 * reach, 0.01)
-                                   : QRectF(atCm, nearCm - reach, 0.01, 2 * reach);
-    const QImage image = rasterise(pdf, window);
-    if (image.isNull())
-        return qQNaN();
-    const int firstPixel = qFloor((vertical ? window.x() : window.y()) * kDotsPerCm);
-    double sum = 0;
-    int count = 0;
-    const int length = vertical ? image.width() : image.height();
-    for (int i = 0; i < length; ++i) {
-        const int grey = qGray(vertical ? image.pixel(i, 0) : image.pixel(0, i));
-        if (isFrame(grey)) {
-            sum += i;
-            ++count;
-        }
-    }
-    if (count == 0)
-        return qQNaN();
-    return (firstPixel + sum / count + 0.5) / kDotsPerCm;
-}
-
-int greyAt(const QString& pdf, QPointF cm)
-{
-    const QImage image = rasterise(pdf, QRectF(cm, QSizeF(0.01, 0.01)));
-    return image.isNull() ? -1 : qGray(image.pixel(0, 0));
-}
-
-constexpr int kPaper = 255;
-// The PDF holds pictures as JPEG, and poppler's grey differs a little from Qt's.
-constexpr int kGreySlack = 8;
+constexpr int kPaper = test::PrintedPdf::kPaper;
+constexpr int kGreySlack = test::PrintedPdf::kGreySlack;
 
 const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
@@ -126,35 +65,15 @@ protected:
     }
     int newJobs() { return scheduler->jobCount() - jobsBefore; }
 
-    // Frame lines on the rectangle's edges, measured in the middle of each side.
     static void expectFrame(const QString& pdf, QRectF rectCm)
     {
-        const QRectF r = rectCm.translated(kPrintableCorner);
-        const QPointF c = r.center();
-        EXPECT_NEAR(lineCm(pdf, Qt::Vertical, r.left(), c.y()), r.left(), kToleranceCm);
-        EXPECT_NEAR(lineCm(pdf, Qt::Vertical, r.right(), c.y()), r.right(), kToleranceCm);
-        EXPECT_NEAR(lineCm(pdf, Qt::Horizontal, r.top(), c.x()), r.top(), kToleranceCm);
-        EXPECT_NEAR(lineCm(pdf, Qt::Horizontal, r.bottom(), c.x()), r.bottom(), kToleranceCm);
+        test::PrintedPdf(pdf).expectFrame(rectCm.translated(kPrintableCorner));
     }
-
-    // A printed cover alone on its part of the page: its frame, paper just outside, picture
-    // just inside.
     static void expectCover(const QString& pdf, QRectF rectCm, int pictureGrey)
     {
-        expectFrame(pdf, rectCm);
-        const QRectF r = rectCm.translated(kPrintableCorner);
-        const QPointF c = r.center();
-        const double step = 0.02;
-        EXPECT_EQ(greyAt(pdf, {r.left() - step, c.y()}), kPaper);
-        EXPECT_EQ(greyAt(pdf, {r.right() + step, c.y()}), kPaper);
-        EXPECT_EQ(greyAt(pdf, {c.x(), r.top() - step}), kPaper);
-        EXPECT_EQ(greyAt(pdf, {c.x(), r.bottom() + step}), kPaper);
-        for (QPointF inside :
-             {r.topLeft() + QPointF(step, step), r.bottomRight() - QPointF(step, step), c}) {
-            EXPECT_NEAR(greyAt(pdf, inside), pictureGrey, kGreySlack)
-                << inside.x() << ", " << inside.y();
-        }
+        test::PrintedPdf(pdf).expectCover(rectCm.translated(kPrintableCorner), pictureGrey);
     }
+    static int greyAt(const QString& pdf, QPointF cm) { return test::PrintedPdf(pdf).greyAt(cm); }
 
     CupsScheduler* scheduler = nullptr;
     int jobsBefore = 0;
@@ -190,7 +109,7 @@ TEST_P(CoverPlacement, FramedPictureAtItsPlaceFromThePrintableCorner)
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
 
-    const QImage page = wholePage(pdf);
+    const QImage page = test::PrintedPdf(pdf).wholePage();
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.width() > page.height(), c.landscape) << page.width() << "x" << page.height();
     expectCover(pdf, QRectF(1, 2, 12, 12), qGray(kOchre));

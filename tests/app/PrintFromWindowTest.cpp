@@ -1,0 +1,113 @@
+// What a new user does: start the program, choose a photo for cover 1, set its place and
+// size, press "Print Cover 1" and confirm the printer dialog. The job goes through a private
+// CUPS scheduler and its PDF is measured.
+
+#include "CupsScheduler.h"
+#include "ModalDialogDriver.h"
+#include "PrintedPdf.h"
+#include "app/frm_Main.h"
+#include "cover/CoverPreview.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+static void initResources() { Q_INIT_RESOURCE(sleevium); }
+
+using namespace sleevium;
+using test::CupsScheduler;
+using test::ModalDialogDriver;
+using test::PrintedPdf;
+
+namespace {
+
+const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
+
+constexpr double kCmPerPt = 2.54 / 72;
+const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
+                               CupsScheduler::kMarginTopPt* kCmPerPt);
+
+ModalDialogDriver::Action chooseFile(const QString& path)
+{
+    return [path](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!files || !edit) {
+            ModalDialogDriver::reject(dialog);
+            return;
+        }
+        files->setDirectory(QFileInfo(path).absolutePath());
+        edit->setText(path);
+        ModalDialogDriver::accept(dialog);
+    };
+}
+
+// Replaces a box's text the way a user does: select all, then type.
+void retype(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
+{
+    initResources();
+    CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler && scheduler->isRunning());
+    const int jobsBefore = scheduler->jobCount();
+
+    QTemporaryDir documents;
+    frm_Main window(
+        MainWindowServices{[&] { return documents.path(); }, [] { return false; }, [] {}});
+    ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // A 3:2 photo: no type switch, so cover 1 stays "CD Front (US)".
+    const QString photo = documents.filePath(QStringLiteral("holiday.jpg"));
+    QImage image(1500, 1000, QImage::Format_RGB32);
+    image.fill(qRgb(200, 200, 100));
+    ASSERT_TRUE(image.save(photo, "JPEG", 95));
+    auto* preview = window.findChild<CoverPreview*>(QStringLiteral("ImageA"));
+    ASSERT_NE(preview, nullptr);
+    {
+        ModalDialogDriver driver(chooseFile(photo));
+        QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
+        ASSERT_EQ(driver.handledCount(), 1);
+    }
+    ASSERT_EQ(preview->picture().naturalSize(), QSize(1500, 1000));
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("cmb_TypeA"))->currentIndex(), 0);
+    // The photo is gone from the disk by the time it prints: the chosen picture is kept.
+    QFile::remove(photo);
+
+    const auto box = [&](const char* name) {
+        return window.findChild<QLineEdit*>(QLatin1String(name));
+    };
+    retype(box("txt_CDX_A"), QStringLiteral("1"));
+    retype(box("txt_CDY_A"), QStringLiteral("2"));
+    retype(box("txtSize1h"), QStringLiteral("12"));
+    retype(box("txtSize1v"), QStringLiteral("9.5"));
+
+    {
+        ModalDialogDriver driver(&ModalDialogDriver::accept);
+        window.findChild<QPushButton*>(QStringLiteral("cmd_PrintA"))->click();
+        ASSERT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
+    }
+    const QStringList jobs = scheduler->waitForJobFiles();
+    ASSERT_EQ(scheduler->jobCount(), jobsBefore + 1) << scheduler->errorLog().toStdString();
+    ASSERT_FALSE(jobs.isEmpty());
+
+    const PrintedPdf pdf(jobs.constLast());
+    const QImage page = pdf.wholePage();
+    EXPECT_LT(page.width(), page.height()) << "a 12 cm wide cover prints on a portrait page";
+    pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(kPrintableCorner), qGray(qRgb(200, 200, 100)));
+}
+
+} // namespace

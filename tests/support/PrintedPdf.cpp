@@ -1,0 +1,90 @@
+#include "PrintedPdf.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <gtest/gtest.h>
+
+namespace sleevium::test {
+
+namespace {
+
+bool isFrame(int grey) { return grey < 60; }
+
+} // namespace
+
+QImage PrintedPdf::rasterise(QRectF windowCm, double dpi) const
+{
+    const double dotsPerCm = dpi / 2.54;
+    QTemporaryDir out;
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"),
+                    QString::number(qFloor(windowCm.x() * dotsPerCm)), QStringLiteral("-y"),
+                    QString::number(qFloor(windowCm.y() * dotsPerCm)), QStringLiteral("-W"),
+                    QString::number(qCeil(windowCm.width() * dotsPerCm)), QStringLiteral("-H"),
+                    QString::number(qCeil(windowCm.height() * dotsPerCm)), QStringLiteral("-gray"),
+                    QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                    QStringLiteral("no"), QStringLiteral("-singlefile"), m_path,
+                    out.filePath(QStringLiteral("page"))});
+    pdftoppm.waitForFinished(-1);
+    return QImage(out.filePath(QStringLiteral("page.pgm")));
+}
+
+double PrintedPdf::lineCm(Qt::Orientation line, double nearCm, double atCm) const
+{
+    const double dotsPerCm = kDpi / 2.54;
+    const double reach = 0.1;
+    const bool vertical = line == Qt::Vertical;
+    const QRectF window = vertical ? QRectF(nearCm - reach, atCm, 2 * reach, 0.01)
+                                   : QRectF(atCm, nearCm - reach, 0.01, 2 * reach);
+    const QImage image = rasterise(window);
+    if (image.isNull())
+        return qQNaN();
+    const int firstPixel = qFloor((vertical ? window.x() : window.y()) * dotsPerCm);
+    double sum = 0;
+    int count = 0;
+    const int length = vertical ? image.width() : image.height();
+    for (int i = 0; i < length; ++i) {
+        const int grey = qGray(vertical ? image.pixel(i, 0) : image.pixel(0, i));
+        if (isFrame(grey)) {
+            sum += i;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return qQNaN();
+    return (firstPixel + sum / count + 0.5) / dotsPerCm;
+}
+
+int PrintedPdf::greyAt(QPointF cm) const
+{
+    const QImage image = rasterise(QRectF(cm, QSizeF(0.01, 0.01)));
+    return image.isNull() ? -1 : qGray(image.pixel(0, 0));
+}
+
+void PrintedPdf::expectFrame(QRectF r) const
+{
+    const QPointF c = r.center();
+    EXPECT_NEAR(lineCm(Qt::Vertical, r.left(), c.y()), r.left(), kToleranceCm);
+    EXPECT_NEAR(lineCm(Qt::Vertical, r.right(), c.y()), r.right(), kToleranceCm);
+    EXPECT_NEAR(lineCm(Qt::Horizontal, r.top(), c.x()), r.top(), kToleranceCm);
+    EXPECT_NEAR(lineCm(Qt::Horizontal, r.bottom(), c.x()), r.bottom(), kToleranceCm);
+}
+
+void PrintedPdf::expectCover(QRectF r, int pictureGrey) const
+{
+    expectFrame(r);
+    const QPointF c = r.center();
+    const double step = 0.02;
+    EXPECT_EQ(greyAt({r.left() - step, c.y()}), kPaper);
+    EXPECT_EQ(greyAt({r.right() + step, c.y()}), kPaper);
+    EXPECT_EQ(greyAt({c.x(), r.top() - step}), kPaper);
+    EXPECT_EQ(greyAt({c.x(), r.bottom() + step}), kPaper);
+    for (QPointF inside :
+         {r.topLeft() + QPointF(step, step), r.bottomRight() - QPointF(step, step), c}) {
+        EXPECT_NEAR(greyAt(inside), pictureGrey, kGreySlack) << inside.x() << ", " << inside.y();
+    }
+}
+
+} // namespace sleevium::test
