@@ -16,8 +16,12 @@ QStringList CommonDialog::qtNameFilters(const QString& filter)
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-        for (QString& pattern : patterns)
+        for (QString& pattern : patterns) {
             pattern = pattern.trimmed();
+            // "*.*" means every file on Windows; here it would hide names without a dot.
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
         // Qt reads the patterns from the last parentheses; the description keeps its own,
         // and the dialog hides ours.
         filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';

@@ -31,7 +31,7 @@ TEST(CommonDialogFilter, EachDescriptionKeepsItsPatternsInQtForm)
                   QStringLiteral("JPG Files (*.jpg, *.jpeg) (*.jpg *.jpeg)"),
                   QStringLiteral("GIF Files (*.gif) (*.gif)"),
                   QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"),
-                  QStringLiteral("All Files (*.*) (*.*)"),
+                  QStringLiteral("All Files (*.*) (*)"),
               }));
     EXPECT_TRUE(CommonDialog::qtNameFilters(QString()).isEmpty());
 }
