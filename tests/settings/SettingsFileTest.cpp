@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -218,6 +219,32 @@ TEST_F(SettingsFileTest, AWriteCutShortReportsFailureAndKeepsTheOldFile)
     EXPECT_EQ(WEXITSTATUS(status), 1) << "0: reported success, 2: failed without a reason";
     EXPECT_EQ(readRaw(), old);
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
+}
+
+// Whatever a damaged or foreign file holds, reading it fills entries with text, the defaults
+// fill the rest and the next write is a proper file again.
+TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
+{
+    QRandomGenerator random(20261224);
+    // Digits and signs, blanks, line ends, letters, high bytes and NUL.
+    const QByteArray alphabet = QByteArray("0123456789.,-+eE \t\r\n\r\nabc\xff\x80") + '\0';
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes(int(random.bounded(4000)), '\0');
+        for (char& c : bytes)
+            c = alphabet[int(random.bounded(alphabet.size()))];
+        CoverGeometryTable table;
+        SettingsFile::parse(bytes, table);
+        CoverGeometryDefaults::fillUnsetEntries(table);
+        for (int index = 1; index <= 13; ++index) {
+            for (const A array : kAllGeometryArrays)
+                ASSERT_FALSE(table.entry(array, index).isUnset()) << round;
+        }
+        const QByteArray written = SettingsFile::serialize(table, u'.');
+        ASSERT_EQ(written.count("\r\n"), 104) << round;
+        CoverGeometryTable again;
+        SettingsFile::parse(written, again);
+        ASSERT_EQ(SettingsFile::serialize(again, u'.'), written) << round;
+    }
 }
 
 TEST(SettingsStore, ValuesLandUnderApplicationSectionAndKey)
