@@ -71,7 +71,7 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         table.entry(array, index) =
-            GeometryEntry::text(QString::fromLatin1(bytes.sliced(pos, end - pos)));
+            GeometryEntry::text(QString::fromUtf8(bytes.sliced(pos, end - pos)));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
@@ -86,7 +86,8 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     QByteArray out;
     out.reserve(kLineCount * 8);
     forEachLine([&](A array, int index) {
-        out += trimmedSpaces(table.entry(array, index).toText(decimalSeparator)).toLatin1();
+        // UTF-8: some users' decimal separator (U+066B) lies outside Latin-1.
+        out += trimmedSpaces(table.entry(array, index).toText(decimalSeparator)).toUtf8();
         out += "\r\n";
     });
     return out;

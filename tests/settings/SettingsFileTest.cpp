@@ -86,10 +86,23 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip)
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
 }
 
-TEST_F(SettingsFileTest, CommaUsersGetTheirSeparatorInTheFile)
+TEST_F(SettingsFileTest, TheUsersSeparatorGoesIntoTheFileAndReadsBack)
 {
     const QByteArray bytes = SettingsFile::serialize(defaultTable(), u',');
     EXPECT_TRUE(bytes.startsWith("12,1\r\n12,1\r\n2,54\r\n1,1\r\n"));
+
+    // Arabic and Persian locales separate decimals with U+066B.
+    for (const QChar separator : {QChar(u','), QChar(u'\u066b')}) {
+        ASSERT_TRUE(file.write(defaultTable(), separator).ok);
+        CoverGeometryTable read;
+        ASSERT_TRUE(file.read(read));
+        for (int index = 1; index <= 13; ++index) {
+            for (const A array : kAllGeometryArrays)
+                ASSERT_EQ(read.entry(array, index).toText(separator),
+                          defaultTable().entry(array, index).toText(separator))
+                    << index << " " << int(separator.unicode());
+        }
+    }
 }
 
 TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLines)
