@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace sleevium {
 
@@ -41,13 +43,16 @@ QString trimmedSpaces(const QString& text)
 }
 
 // Makes a rename in the folder durable; the file's own data is synced by QSaveFile.
-void syncFolder(const QString& folder)
+// Windows has no folder sync; its rename (MoveFileEx) is what QSaveFile relies on there.
+void syncFolder([[maybe_unused]] const QString& folder)
 {
+#ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+#endif
 }
 
 } // namespace
