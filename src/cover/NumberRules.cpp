@@ -1,10 +1,12 @@
 #include "NumberRules.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace sleevium::numbers {
@@ -26,16 +28,51 @@ QStringView trimmedBlanks(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// Parses plain ASCII "[-]digits[.digits][e[+-]digits]" (no leading '+', no blanks).
+// from_chars reports a number too large and one too close to zero alike; the place of the
+// first significant digit, moved by the exponent, tells which. Only called out of range,
+// where that place is hundreds of digits from the point.
+bool tooCloseToZero(std::string_view number)
+{
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    long long place =
+        static_cast<long long>(point == std::string_view::npos ? mantissa.size() : point);
+    for (const char c : mantissa) {
+        if (c == '.')
+            continue;
+        if (c != '0')
+            break;
+        --place;
+    }
+    return place + exponent <= 0;
+}
+
+// Parses plain ASCII "digits[.digits][e[+-]digits]" (no sign, no blanks). A number beyond a
+// double's range gives infinity, one too close to zero for a double gives 0.
 std::optional<double> parseAscii(const std::string& ascii, std::size_t* consumed)
 {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
                                            std::chars_format::general);
-    if (ec != std::errc())
+    if (ec == std::errc::invalid_argument)
         return std::nullopt;
+    const auto length = static_cast<std::size_t>(ptr - ascii.data());
     if (consumed)
-        *consumed = static_cast<std::size_t>(ptr - ascii.data());
+        *consumed = length;
+    if (ec == std::errc::result_out_of_range)
+        return tooCloseToZero(std::string_view(ascii.data(), length)) ? 0.0 : HUGE_VAL;
     return value;
 }
 
@@ -85,7 +122,7 @@ std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparato
         return std::nullopt;
     std::size_t consumed = 0;
     const auto value = parseAscii(ascii, &consumed);
-    if (!value || consumed != ascii.size())
+    if (!value || std::isinf(*value) || consumed != ascii.size())
         return std::nullopt;
     return negative ? -*value : *value;
 }
@@ -116,10 +153,8 @@ double numericValue(QStringView text)
     for (qsizetype j = i; j < text.size() && text[j].unicode() < 0x80; ++j)
         ascii.push_back(static_cast<char>(text[j].unicode()));
     const auto value = parseAscii(ascii, nullptr);
-    if (!value) {
-        // Out of range: the leading digits still name a number, just not a double.
-        return negative ? -HUGE_VAL : HUGE_VAL;
-    }
+    if (!value)
+        return 0;
     return negative ? -*value : *value;
 }
 

@@ -11,7 +11,8 @@ namespace sleevium::numbers {
 
 // True when, apart from blanks at either end, the text is one complete number: an
 // optional sign, digits with at most one decimal separator (at least one digit), and
-// an optional exponent. A number too large for a double is not numeric.
+// an optional exponent. A number too large for a double is not numeric; one too close to
+// zero for a double is 0.
 bool isNumericText(QStringView text, QChar decimalSeparator);
 
 // The number a numeric text denotes; nothing for a text that is not numeric.

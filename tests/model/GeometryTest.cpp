@@ -89,9 +89,10 @@ TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped)
         QString text;
         bool replaced;
     };
-    const Case cases[] = {{u"0"_qs, true},   {u"0.0"_qs, true},   {QString(), true},
-                          {u"abc"_qs, true}, {u"-0"_qs, true},    {u"12.10"_qs, false},
-                          {u" 5"_qs, false}, {u"5abc"_qs, false}, {u"-3"_qs, false}};
+    const Case cases[] = {{u"0"_qs, true},      {u"0.0"_qs, true}, {QString(), true},
+                          {u"abc"_qs, true},    {u"-0"_qs, true},  {u"1e-999"_qs, true},
+                          {u"12.10"_qs, false}, {u" 5"_qs, false}, {u"5abc"_qs, false},
+                          {u"-3"_qs, false}};
     for (const Case& c : cases) {
         CoverGeometryTable table;
         table.entry(A::CDX_B, 4) = GeometryEntry::text(c.text);

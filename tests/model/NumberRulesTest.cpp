@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumericCase{"abc", '.', std::nullopt}, NumericCase{"12a", '.', std::nullopt},
                     NumericCase{"1e", '.', std::nullopt}, NumericCase{"inf", '.', std::nullopt},
                     NumericCase{"nan", '.', std::nullopt}, NumericCase{"1e999", '.', std::nullopt},
+                    NumericCase{"1e-999", '.', 0.0}, NumericCase{"-0.0001e-400", '.', -0.0},
                     NumericCase{"30,5", '.', std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +69,13 @@ TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat)
     EXPECT_EQ(numericValue(u"inf"), 0.0);
     EXPECT_EQ(numericValue(u"-"), 0.0);
     EXPECT_GT(numericValue(u"1e999"), 30.0);
+    // Out of a double's range either way: far above every limit, or as good as 0.
+    EXPECT_GT(numericValue(QString(400, u'9')), 30.0);
+    EXPECT_GT(numericValue(QStringLiteral("1") + QString(400, u'0') + QStringLiteral("e-10")),
+              30.0);
+    EXPECT_EQ(numericValue(u"1e-999"), 0.0);
+    EXPECT_EQ(numericValue(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0.0);
+    EXPECT_EQ(numericValue(u"1000e-999cm"), 0.0);
 }
 
 TEST(ShortestText, DefaultsComeOutExactly)
