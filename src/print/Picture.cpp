@@ -53,24 +53,38 @@ Picture Picture::fromEncoded(QByteArray bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    const QSize natural = uprightSizeFromHeader(reader);
-    if (natural.isEmpty())
-        return {};
-
-    // The scaled size is given upright: the reader applies the rotation after scaling.
-    QSize previewSize = natural;
-    if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
-        previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
-    if (previewSize != natural) {
-        reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
-                                 ? previewSize.transposed()
-                                 : previewSize);
+    QSize natural = uprightSizeFromHeader(reader);
+    QImage preview;
+    if (natural.isEmpty()) {
+        // Some readers (Apple icons) tell no size before decoding: decode in full, within
+        // the largest picture taken, and learn the size from the result.
+        if (reader.size().isValid())
+            return {};
+        reader.setAllocationLimit(allocationLimitFor(QSize(kMaxSide, kMaxSide)));
+        preview = reader.read();
+        natural = preview.size();
+        if (preview.isNull() || qint64(natural.width()) * natural.height() > kMaxPixels)
+            return {};
+        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
+            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        }
+    } else {
+        // The scaled size is given upright: the reader applies the rotation after scaling.
+        QSize previewSize = natural;
+        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
+            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
+        if (previewSize != natural) {
+            reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
+                                     ? previewSize.transposed()
+                                     : previewSize);
+        }
+        // Formats without scaled reads decode in full first.
+        reader.setAllocationLimit(allocationLimitFor(natural));
+        preview = reader.read();
+        if (preview.isNull())
+            return {};
     }
-    // Formats without scaled reads decode in full first.
-    reader.setAllocationLimit(allocationLimitFor(natural));
-    QImage preview = reader.read();
-    if (preview.isNull())
-        return {};
 
     auto data = std::make_shared<Data>();
     data->naturalSize = natural;

@@ -32,7 +32,8 @@ public:
 
     static constexpr int kPreviewLongSide = 2048;
     // Anything larger is refused from its header alone (about 16384 x 16384).
-    static constexpr qint64 kMaxPixels = qint64(16384) * 16384;
+    static constexpr int kMaxSide = 16384;
+    static constexpr qint64 kMaxPixels = qint64(kMaxSide) * kMaxSide;
 
     friend bool operator==(const Picture& a, const Picture& b)
     {

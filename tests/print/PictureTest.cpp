@@ -166,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"PngNamedJpg", "png", "misnamed.jpg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PictureFiles, ReaderThatTellsNoSizeBeforeDecodingStillLoads)
+{
+    // Qt's Apple icon reader knows its size only once it has decoded the picture.
+    const QString path =
+        write(QStringLiteral("icon.icns"), encoded(twoColourImage(64, 64), "icns"));
+    const std::optional<Picture> picture = loadPicture(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->naturalSize(), QSize(64, 64));
+    EXPECT_GT(qRed(picture->previewImage().pixel(8, 32)), 200);
+    EXPECT_GT(qBlue(picture->previewImage().pixel(56, 32)), 200);
+    EXPECT_EQ(picture->fullImage().size(), QSize(64, 64));
+}
+
 TEST_F(PictureFiles, ExifOrientationSixStandsUpright)
 {
     // Stored 3000 x 1000 lying on its side: upright it is 1000 x 3000, red on top. Large
