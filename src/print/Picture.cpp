@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <atomic>
 
 namespace sleevium {
@@ -28,6 +29,24 @@ int allocationLimitFor(QSize size)
     const qint64 bytes = qint64(size.width()) * size.height() * 8;
     return int(bytes / (1024 * 1024)) + 16;
 }
+
+// QImageReader's allocation limit is one for the whole process: raised for one decode and
+// put back afterwards, never lowered.
+class AllocationLimitFor {
+public:
+    explicit AllocationLimitFor(QSize size)
+        : m_previous(QImageReader::allocationLimit())
+    {
+        if (m_previous != 0)
+            QImageReader::setAllocationLimit(std::max(m_previous, allocationLimitFor(size)));
+    }
+    ~AllocationLimitFor() { QImageReader::setAllocationLimit(m_previous); }
+    AllocationLimitFor(const AllocationLimitFor&) = delete;
+    AllocationLimitFor& operator=(const AllocationLimitFor&) = delete;
+
+private:
+    int m_previous;
+};
 
 // Reads the header; the stored size with the EXIF rotation applied, or an empty size when
 // the bytes are no picture or claim an absurd size.
@@ -60,7 +79,7 @@ Picture Picture::fromEncoded(QByteArray bytes)
         // the largest picture taken, and learn the size from the result.
         if (reader.size().isValid())
             return {};
-        reader.setAllocationLimit(allocationLimitFor(QSize(kMaxSide, kMaxSide)));
+        const AllocationLimitFor limit(QSize(kMaxSide, kMaxSide));
         preview = reader.read();
         natural = preview.size();
         if (preview.isNull() || qint64(natural.width()) * natural.height() > kMaxPixels)
@@ -80,7 +99,7 @@ Picture Picture::fromEncoded(QByteArray bytes)
                                      : previewSize);
         }
         // Formats without scaled reads decode in full first.
-        reader.setAllocationLimit(allocationLimitFor(natural));
+        const AllocationLimitFor limit(natural);
         preview = reader.read();
         if (preview.isNull())
             return {};
@@ -123,7 +142,7 @@ QImage Picture::fullImage() const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(allocationLimitFor(d->naturalSize));
+    const AllocationLimitFor limit(d->naturalSize);
     return reader.read();
 }
 

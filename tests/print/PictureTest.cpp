@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -263,6 +264,7 @@ TEST_F(PictureFiles, StaysPrintableAfterItsFileIsGone)
 TEST_F(PictureFiles, FortyEightMegapixelPhotoLoadsInFull)
 {
     // Far above Qt's default allocation limit once decoded (8000 x 6000 x 4 bytes).
+    const int processLimit = QImageReader::allocationLimit();
     QImage photo(8000, 6000, QImage::Format_RGB32);
     photo.fill(qRgb(40, 160, 90));
     const std::optional<Picture> picture =
@@ -271,6 +273,8 @@ TEST_F(PictureFiles, FortyEightMegapixelPhotoLoadsInFull)
     EXPECT_EQ(picture->naturalSize(), QSize(8000, 6000));
     EXPECT_EQ(picture->previewImage().size(), QSize(2048, 1536));
     EXPECT_EQ(picture->fullImage().size(), QSize(8000, 6000));
+    // The limit is one for the whole process: raised only while our decode runs.
+    EXPECT_EQ(QImageReader::allocationLimit(), processLimit);
 }
 
 } // namespace
