@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
 
 TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
 {
-    frm_Main& w = load();
+    load();
     // A user type and a field changed just before: neither survives the reset.
     child<QComboBox>("cmb_TypeB")->setCurrentIndex(9);
     QTest::keyClicks(child<QLineEdit>("txt_CDY_B"), QStringLiteral("9"));
