@@ -239,7 +239,9 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     EXPECT_EQ(rig.two.h->text(), u"15.1");
     EXPECT_EQ(sizer->widthCm(), sizerWidth);
     EXPECT_TRUE(dialog.CancelError);
-    EXPECT_EQ(dialog.Filter, QString::fromUtf16(kPictureFilter));
+    EXPECT_EQ(dialog.Filter, u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
+                             u"|JPG Files (*.jpg, *.jpeg)|*.jpg;*.jpeg|GIF Files (*.gif)|*.gif"
+                             u"|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
 }
 
 INSTANTIATE_TEST_SUITE_P(
