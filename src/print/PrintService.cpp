@@ -1,5 +1,7 @@
 #include "PrintService.h"
 
+#include "PrintableArea.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -159,7 +161,12 @@ bool PrintService::endDocument()
     const QPageLayout layout = printer().pageLayout();
     // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
     const double cmPerUnit = kCmPerPoint * pointsPerUnit(layout.units());
-    const QMarginsF margins = layout.minimumMargins();
+    // Qt reports the paper's margins whatever the orientation; a landscape page is turned
+    // onto the paper, and its printable corner with it.
+    QMarginsF margins = layout.minimumMargins();
+    if (layout.orientation() == QPageLayout::Landscape &&
+        printer().outputFormat() == QPrinter::NativeFormat)
+        margins = landscapeMargins(margins, landscapeTurnOf(printer().printerName()));
 
     QPainter painter;
     if (!painter.begin(&printer())) {

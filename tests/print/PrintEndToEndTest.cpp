@@ -6,6 +6,7 @@
 #include "print/CommonDialog.h"
 #include "print/CoverPrinting.h"
 #include "print/PrintService.h"
+#include "print/PrintableArea.h"
 
 #include <QImage>
 #include <QProcess>
@@ -22,6 +23,10 @@ constexpr double kCmPerPt = 2.54 / 72;
 
 const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
                                CupsScheduler::kMarginTopPt* kCmPerPt);
+// The test printer turns landscape pages counter-clockwise onto the paper: the turned page's
+// printable area starts the paper's bottom margin from its left, the left margin from its top.
+const QPointF kLandscapePrintableCorner(CupsScheduler::kMarginBottomPt* kCmPerPt,
+                                        CupsScheduler::kMarginLeftPt* kCmPerPt);
 
 constexpr int kPaper = test::PrintedPdf::kPaper;
 constexpr int kGreySlack = test::PrintedPdf::kGreySlack;
@@ -112,7 +117,8 @@ TEST_P(CoverPlacement, FramedPictureAtItsPlaceFromThePrintableCorner)
     const QImage page = test::PrintedPdf(pdf).wholePage();
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.width() > page.height(), c.landscape) << page.width() << "x" << page.height();
-    expectCover(pdf, QRectF(1, 2, 12, 12), qGray(kOchre));
+    const QPointF corner = c.landscape ? kLandscapePrintableCorner : kPrintableCorner;
+    test::PrintedPdf(pdf).expectCover(QRectF(1, 2, 12, 12).translated(corner), qGray(kOchre));
 }
 
 INSTANTIATE_TEST_SUITE_P(Covers, CoverPlacement,
@@ -120,6 +126,54 @@ INSTANTIATE_TEST_SUITE_P(Covers, CoverPlacement,
                                          PlacementCase{"Cover1Landscape", Path::Cover1, true},
                                          PlacementCase{"Cover2Landscape", Path::Cover2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LandscapeTurn, EachTurnMovesThePaperMarginsToItsSides)
+{
+    const QMarginsF paper(12, 18, 12, 24); // left, top, right, bottom
+    EXPECT_EQ(landscapeMargins(paper, LandscapeTurn::CounterClockwise), QMarginsF(24, 12, 18, 12));
+    EXPECT_EQ(landscapeMargins(paper, LandscapeTurn::Clockwise), QMarginsF(18, 12, 24, 12));
+}
+
+TEST_F(PrintThroughCups, ThePrintersTurnComesFromItsPpd)
+{
+    EXPECT_EQ(landscapeTurnOf(scheduler->queueName()), LandscapeTurn::CounterClockwise);
+    EXPECT_EQ(landscapeTurnOf(QStringLiteral("no-such-queue")), LandscapeTurn::Clockwise);
+}
+
+// What a real queue does with a landscape job: the print system's pdftopdf turns the page
+// onto the portrait paper as the PPD says. The cover must then stand at its place from the
+// printable corner of the turned page, on the paper itself.
+TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea)
+{
+    ModalDialogDriver driver(ModalDialogDriver::accept);
+    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), true), PrintResult::Printed);
+    const QString job = onlyNewJob();
+    ASSERT_FALSE(job.isEmpty());
+
+    QTemporaryDir out;
+    const QString paper = out.filePath(QStringLiteral("paper.pdf"));
+    QProcess pdftopdf;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PPD"), scheduler->ppdPath());
+    pdftopdf.setProcessEnvironment(env);
+    pdftopdf.setStandardOutputFile(paper);
+    pdftopdf.start(QStringLiteral("/usr/lib/cups/filter/pdftopdf"),
+                   {QStringLiteral("1"), QStringLiteral("user"), QStringLiteral("title"),
+                    QStringLiteral("1"), QStringLiteral("media=A4"), job});
+    ASSERT_TRUE(pdftopdf.waitForFinished(60000));
+    ASSERT_EQ(pdftopdf.exitCode(), 0) << pdftopdf.readAllStandardError().toStdString();
+
+    const test::PrintedPdf printed(paper);
+    const QImage page = printed.wholePage();
+    EXPECT_LT(page.width(), page.height()) << "the paper itself is portrait";
+    // Turned counter-clockwise: the page's left edge lies along the paper's bottom edge, its
+    // top along the paper's left edge.
+    const double left = CupsScheduler::kMarginLeftPt * kCmPerPt;
+    const double bottom =
+        (CupsScheduler::kPaperHeightPt - CupsScheduler::kMarginBottomPt) * kCmPerPt;
+    const double x = 1, y = 2, w = 12, h = 12;
+    printed.expectCover(QRectF(left + y, bottom - x - w, h, w), qGray(kOchre));
+}
 
 TEST_F(PrintThroughCups, BothCoversOnOnePageInOneJob)
 {

@@ -17,7 +17,7 @@ class CupsScheduler {
 public:
     // The queue's PPD: A4 paper whose printable area starts 12 pt from the left and 18 pt
     // from the top (and ends 12 pt from the right, 24 pt from the bottom); PDF goes through
-    // unchanged.
+    // unchanged. Landscape pages are turned counter-clockwise (*LandscapeOrientation: Plus90).
     static constexpr double kPaperWidthPt = 595;
     static constexpr double kPaperHeightPt = 842;
     static constexpr double kMarginLeftPt = 12;
@@ -39,6 +39,7 @@ public:
 
     QString queueName() const { return QStringLiteral("sleevium-test"); }
     QString socketPath() const;
+    QString ppdPath() const { return m_root.path() + QStringLiteral("/printer.ppd"); }
 
     // Every job the scheduler has taken, finished or not.
     int jobCount();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QString>
+
+namespace sleevium {
+
+// How a printer turns a landscape page onto its paper. CUPS turns a landscape page the way
+// the printer's PPD says (*LandscapeOrientation), by default clockwise.
+enum class LandscapeTurn {
+    CounterClockwise, // Plus90: the page's top lies along the paper's left edge
+    Clockwise,        // Minus90: the page's top lies along the paper's right edge
+};
+
+// The turn of the named printer; Clockwise, the print system's own default, when the
+// printer says nothing or cannot be asked.
+LandscapeTurn landscapeTurnOf(const QString& printerName);
+
+// The hardware margins of a landscape page, from the paper's margins as the printer reports
+// them (portrait). The printable area's top-left corner of the turned page is where a
+// landscape cover is measured from.
+QMarginsF landscapeMargins(const QMarginsF& portrait, LandscapeTurn turn);
+
+} // namespace sleevium
