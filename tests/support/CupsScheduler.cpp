@@ -1,5 +1,7 @@
 #include "CupsScheduler.h"
 
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -246,19 +248,7 @@ bool CupsScheduler::start()
     return ok;
 }
 
-void CupsScheduler::stop()
-{
-    if (!m_cupsd)
-        return;
-    if (m_cupsd->state() != QProcess::NotRunning) {
-        m_cupsd->terminate();
-        if (!m_cupsd->waitForFinished(kStartWaitMs)) {
-            m_cupsd->kill();
-            m_cupsd->waitForFinished(kStartWaitMs);
-        }
-    }
-    m_cupsd.reset();
-}
+void CupsScheduler::stop() { stopChild(m_cupsd, kStartWaitMs); }
 
 bool CupsScheduler::isRunning() const { return m_cupsd && m_cupsd->state() == QProcess::Running; }
 

@@ -1,5 +1,7 @@
 #include "XDisplay.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
@@ -29,20 +31,6 @@ bool readUntil(QProcess& process, const QByteArray& mark, QByteArray* seen)
         process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
     }
     return false;
-}
-
-void stopProcess(std::unique_ptr<QProcess>& process)
-{
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(kStopWaitMs)) {
-            process->kill();
-            process->waitForFinished(kStopWaitMs);
-        }
-    }
-    process.reset();
 }
 
 } // namespace
@@ -99,8 +87,8 @@ bool XDisplay::start()
 
 void XDisplay::stop()
 {
-    stopProcess(m_windowManager);
-    stopProcess(m_server);
+    stopChild(m_windowManager);
+    stopChild(m_server);
 }
 
 QProcessEnvironment XDisplay::clientEnvironment(QProcessEnvironment base) const
