@@ -65,17 +65,32 @@ PrintResult finish(PrintService& service)
     return service.endDocument() ? PrintResult::Printed : PrintResult::PrinterFailed;
 }
 
-} // namespace
+// Cover 1 sets the orientation after the printer dialog; cover 2 and both covers before it,
+// so for them the dialog opens with the page already turned.
+enum class Orient { BeforeDialog, AfterDialog };
 
-PrintResult printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+// Everything up to the drawing; false when the printer dialog was cancelled.
+bool preparePage(PrintContext& context, bool landscape, Orient when)
 {
     context.dialog.CancelError = true;
     // A page left unfinished by an earlier failed print never goes out with this one.
     context.service.discardPage();
+    if (when == Orient::BeforeDialog)
+        setOrientation(context.service, landscape);
     if (!choosePrinter(context))
-        return PrintResult::Cancelled;
-    setOrientation(context.service, landscape);
+        return false;
+    if (when == Orient::AfterDialog)
+        setOrientation(context.service, landscape);
     context.service.setUnit(PrintService::Unit::Centimetre);
+    return true;
+}
+
+} // namespace
+
+PrintResult printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+{
+    if (!preparePage(context, landscape, Orient::AfterDialog))
+        return PrintResult::Cancelled;
     if (!drawCover(context, cover))
         return PrintResult::BadPosition;
     return finish(context.service);
@@ -83,12 +98,8 @@ PrintResult printCover1(PrintContext& context, const CoverPrintInput& cover, boo
 
 PrintResult printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape)
 {
-    context.dialog.CancelError = true;
-    context.service.discardPage();
-    setOrientation(context.service, landscape);
-    if (!choosePrinter(context))
+    if (!preparePage(context, landscape, Orient::BeforeDialog))
         return PrintResult::Cancelled;
-    context.service.setUnit(PrintService::Unit::Centimetre);
     if (!drawCover(context, cover))
         return PrintResult::BadPosition;
     return finish(context.service);
@@ -97,12 +108,8 @@ PrintResult printCover2(PrintContext& context, const CoverPrintInput& cover, boo
 PrintResult printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                             const CoverPrintInput& cover2, bool landscape)
 {
-    context.dialog.CancelError = true;
-    context.service.discardPage();
-    setOrientation(context.service, landscape);
-    if (!choosePrinter(context))
+    if (!preparePage(context, landscape, Orient::BeforeDialog))
         return PrintResult::Cancelled;
-    context.service.setUnit(PrintService::Unit::Centimetre);
     if (!drawCover(context, cover1) || !drawCover(context, cover2))
         return PrintResult::BadPosition;
     return finish(context.service);
