@@ -227,6 +227,24 @@ void frm_Main::createControls()
     ImageB->lower();
     ImageA->lower();
 
+    // The captions alone ("H:", "X:") do not say which cover a box belongs to.
+    const std::pair<QWidget*, const char*> accessibleNames[] = {
+        {cmb_TypeA, "Cover 1 type"},
+        {cmb_TypeB, "Cover 2 type"},
+        {ImageA, "Cover 1 picture"},
+        {ImageB, "Cover 2 picture"},
+        {txtSize1h, "Cover 1 horizontal size in cm"},
+        {txtSize1v, "Cover 1 vertical size in cm"},
+        {txt_CDX_A, "Cover 1 print position X in cm"},
+        {txt_CDY_A, "Cover 1 print position Y in cm"},
+        {txtSize2h, "Cover 2 horizontal size in cm"},
+        {txtSize2v, "Cover 2 vertical size in cm"},
+        {txt_CDX_B, "Cover 2 print position X in cm"},
+        {txt_CDY_B, "Cover 2 print position Y in cm"},
+    };
+    for (const auto& [widget, name] : accessibleNames)
+        widget->setAccessibleName(QLatin1String(name));
+
     QWidget::setTabOrder(cmb_TypeA, cmb_TypeB);
     QWidget::setTabOrder(cmb_TypeB, txtSize1h);
     QWidget::setTabOrder(txtSize1h, txtSize1v);
