@@ -4,11 +4,15 @@
 #include "ModalDialogDriver.h"
 #include "print/PrintService.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -120,6 +124,67 @@ TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
         EXPECT_EQ(dialog.chosenPrinterName(), scheduler->queueName());
         dialog.setPrinterDefault(true);
         EXPECT_EQ(defaultPrinterName(), scheduler->queueName());
+    }
+}
+
+// The texts of the buttons, labels and drop-downs a user can reach: the options pane opened
+// and every tab looked at.
+QStringList offeredTexts(QWidget* dialog)
+{
+    for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text().startsWith(QStringLiteral("&Options >>")))
+            button->click();
+    }
+    QStringList texts;
+    auto collect = [&] {
+        for (auto* widget : dialog->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(dialog) || !widget->isEnabled())
+                continue;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                texts << button->text().remove(u'&');
+            else if (auto* label = qobject_cast<QLabel*>(widget))
+                texts << label->text().remove(u'&');
+            else if (auto* combo = qobject_cast<QComboBox*>(widget))
+                texts << combo->itemText(0);
+        }
+    };
+    for (auto* tabs : dialog->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            collect();
+        }
+    }
+    return texts;
+}
+
+// The print always has one page: a page range or page set would print nothing.
+TEST(PrinterDialog, WithoutPageNumbersNoPageChoiceIsOfferedAndTheWholeDocumentPrints)
+{
+    struct Case {
+        int flags;
+        bool pageChoices;
+    };
+    for (const Case c : {Case{0, true}, Case{0x8000C, false}}) {
+        CommonDialog dialog;
+        dialog.Flags = c.flags;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        QStringList offered;
+        ModalDialogDriver driver([&](QWidget* widget) {
+            offered = offeredTexts(widget);
+            ModalDialogDriver::accept(widget);
+        });
+        ASSERT_EQ(dialog.ShowPrinter(nullptr, printer), DialogResult::Accepted);
+        EXPECT_TRUE(offered.contains(QStringLiteral("Print all")))
+            << offered.join(u'|').toStdString();
+        for (const char* choice : {"Pages from", "Pages", "Page Set:", "All Pages"}) {
+            EXPECT_EQ(offered.contains(QLatin1String(choice)), c.pageChoices)
+                << c.flags << " " << choice << ": " << offered.join(u'|').toStdString();
+        }
+        EXPECT_EQ(printer.printRange(), c.pageChoices ? QPrinter::PageRange : QPrinter::AllPages);
+        EXPECT_EQ(printer.fromPage(), c.pageChoices ? 2 : 0);
+        EXPECT_EQ(printer.toPage(), c.pageChoices ? 2 : 0);
     }
 }
 

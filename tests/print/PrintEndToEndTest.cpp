@@ -8,9 +8,13 @@
 #include "print/PrintService.h"
 #include "print/PrintableArea.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace sleevium;
@@ -69,6 +73,49 @@ protected:
         return files.constLast();
     }
     int newJobs() { return scheduler->jobCount() - jobsBefore; }
+
+    // A job attribute as the scheduler keeps it, empty when the job has none.
+    QString jobAttribute(const QString& jobFile, const QString& name) const
+    {
+        // The backend names the document "job-ID.pdf".
+        const QString uri = QStringLiteral("ipp://") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(scheduler->socketPath())) +
+                            QStringLiteral("/jobs/") + QFileInfo(jobFile).completeBaseName().mid(4);
+        QProcess ipptool;
+        ipptool.start(QStringLiteral("ipptool"),
+                      {QStringLiteral("-tv"), uri, QStringLiteral("get-job-attributes.test")});
+        EXPECT_TRUE(ipptool.waitForFinished(60000));
+        const QString out = QString::fromUtf8(ipptool.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("job-state"))) << out.toStdString();
+        const QRegularExpression line(
+            QStringLiteral("^\\s*%1 \\([^)]*\\) = (.*)$").arg(QRegularExpression::escape(name)),
+            QRegularExpression::MultilineOption);
+        return line.match(out).captured(1).trimmed();
+    }
+
+    // What the queue's pdftopdf filter makes of the job on the paper, with the job's own page
+    // choices, as a real printer's queue would run it.
+    QString filteredByTheQueue(const QString& job, const QTemporaryDir& out) const
+    {
+        QStringList options{QStringLiteral("media=A4")};
+        for (const QString& name : {QStringLiteral("page-ranges"), QStringLiteral("page-set")}) {
+            const QString value = jobAttribute(job, name);
+            if (!value.isEmpty())
+                options << name + u'=' + value;
+        }
+        const QString paper = out.filePath(QStringLiteral("paper.pdf"));
+        QProcess pdftopdf;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PPD"), scheduler->ppdPath());
+        pdftopdf.setProcessEnvironment(env);
+        pdftopdf.setStandardOutputFile(paper);
+        pdftopdf.start(QStringLiteral("/usr/lib/cups/filter/pdftopdf"),
+                       {QStringLiteral("1"), QStringLiteral("user"), QStringLiteral("title"),
+                        QStringLiteral("1"), options.join(u' '), job});
+        EXPECT_TRUE(pdftopdf.waitForFinished(60000));
+        EXPECT_EQ(pdftopdf.exitCode(), 0) << pdftopdf.readAllStandardError().toStdString();
+        return paper;
+    }
 
     static void expectFrame(const QString& pdf, QRectF rectCm)
     {
@@ -151,17 +198,7 @@ TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea
     ASSERT_FALSE(job.isEmpty());
 
     QTemporaryDir out;
-    const QString paper = out.filePath(QStringLiteral("paper.pdf"));
-    QProcess pdftopdf;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PPD"), scheduler->ppdPath());
-    pdftopdf.setProcessEnvironment(env);
-    pdftopdf.setStandardOutputFile(paper);
-    pdftopdf.start(QStringLiteral("/usr/lib/cups/filter/pdftopdf"),
-                   {QStringLiteral("1"), QStringLiteral("user"), QStringLiteral("title"),
-                    QStringLiteral("1"), QStringLiteral("media=A4"), job});
-    ASSERT_TRUE(pdftopdf.waitForFinished(60000));
-    ASSERT_EQ(pdftopdf.exitCode(), 0) << pdftopdf.readAllStandardError().toStdString();
+    const QString paper = filteredByTheQueue(job, out);
 
     const test::PrintedPdf printed(paper);
     const QImage page = printed.wholePage();
@@ -173,6 +210,23 @@ TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea
         (CupsScheduler::kPaperHeightPt - CupsScheduler::kMarginBottomPt) * kCmPerPt;
     const double x = 1, y = 2, w = 12, h = 12;
     printed.expectCover(QRectF(left + y, bottom - x - w, h, w), qGray(kOchre));
+}
+
+// The program's printer may hold a page range (the dialog keeps one between uses); the job must
+// still print its one page, whatever the print system does with the job's options.
+TEST_F(PrintThroughCups, APageRangeLeftInThePrinterStillPrintsThePage)
+{
+    service.printer().setPrintRange(QPrinter::PageRange);
+    service.printer().setFromTo(2, 2);
+    ModalDialogDriver driver(ModalDialogDriver::accept);
+    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), false), PrintResult::Printed);
+    const QString job = onlyNewJob();
+    ASSERT_FALSE(job.isEmpty());
+    const QString range = jobAttribute(job, QStringLiteral("page-ranges"));
+    EXPECT_TRUE(range.isEmpty()) << range.toStdString();
+
+    QTemporaryDir out;
+    expectCover(filteredByTheQueue(job, out), QRectF(1, 2, 12, 12), qGray(kOchre));
 }
 
 TEST_F(PrintThroughCups, BothCoversOnOnePageInOneJob)
