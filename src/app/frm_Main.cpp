@@ -317,8 +317,8 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     cmb_TypeB->setCurrentIndex(0);
 
     if (!dataFolder_.isEmpty())
-        SettingsFile(dataFolder_).read(table_);
-    CoverGeometryDefaults::fillUnsetEntries(table_);
+        SettingsFile(dataFolder_).read(table_, decimalSeparator_);
+    CoverGeometryDefaults::fillUnsetEntries(table_, decimalSeparator_);
 
     constexpr int kFirst = CoverGeometryTable::kFirstIndex;
     const auto show = [&](QLineEdit* box, A array) {

@@ -69,16 +69,16 @@ double CoverGeometryDefaults::defaultOf(GeometryArray array, int index)
     return typeDefault(array, index).value_or(baseDefault(array));
 }
 
-void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table)
+void CoverGeometryDefaults::fillUnsetEntries(CoverGeometryTable& table, QChar userSeparator)
 {
     for (const TypeDefault& d : kTypeDefaults) {
         GeometryEntry& e = table.entry(d.array, d.index);
-        if (e.isUnset())
+        if (e.isUnset(userSeparator))
             e = GeometryEntry::number(d.value);
     }
     forEachEntry([&](A array, int index) {
         GeometryEntry& e = table.entry(array, index);
-        if (e.isUnset())
+        if (e.isUnset(userSeparator))
             e = GeometryEntry::number(baseDefault(array));
     });
 }

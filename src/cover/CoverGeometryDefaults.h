@@ -14,7 +14,7 @@ struct CoverGeometryDefaults {
     static double defaultOf(GeometryArray array, int index);
 
     // Every unset entry of indices 1 to 13 takes its default, as a number; the rest stays.
-    static void fillUnsetEntries(CoverGeometryTable& table);
+    static void fillUnsetEntries(CoverGeometryTable& table, QChar userSeparator);
 
     // Every entry of indices 1 to 13 is overwritten with its default, as a number.
     static void resetToDefaults(CoverGeometryTable& table);

@@ -22,4 +22,11 @@ double GeometryEntry::numericValue() const
     return 0;
 }
 
+bool GeometryEntry::isUnset(QChar userSeparator) const
+{
+    if (holdsText())
+        return numbers::leadingNumberWithPointOrSeparator(asText(), userSeparator) == 0;
+    return numericValue() == 0;
+}
+
 } // namespace sleevium

@@ -27,8 +27,9 @@ public:
     // The number, or the leading number of the text read with the point; 0 otherwise.
     double numericValue() const;
 
-    // Unset entries take their default when unset entries are filled.
-    bool isUnset() const { return numericValue() == 0; }
+    // Unset entries take their default when unset entries are filled: a number 0, or a text
+    // whose leading number, read with the point or the user's separator, is 0.
+    bool isUnset(QChar userSeparator) const;
 
     friend bool operator==(const GeometryEntry&, const GeometryEntry&) = default;
 

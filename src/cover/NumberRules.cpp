@@ -158,6 +158,38 @@ double numericValue(QStringView text)
     return negative ? -*value : *value;
 }
 
+double leadingNumberWithPointOrSeparator(QStringView text, QChar userSeparator)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && isAsciiDigit(text[i]))
+        ++i;
+    if (userSeparator == u'.' || i >= text.size() || text[i] != userSeparator)
+        return numericValue(text);
+    QString pointForm = text.toString();
+    pointForm[i] = u'.';
+    return numericValue(pointForm);
+}
+
+std::optional<QString> inUserSeparatorForm(QStringView text, QChar userSeparator)
+{
+    if (isNumericText(text, userSeparator))
+        return std::nullopt;
+    for (const char16_t other : kKnownDecimalSeparators) {
+        // A numeric text holds at most one separator, so at most one of them can match.
+        if (QChar(other) == userSeparator || !text.contains(QChar(other)) ||
+            !isNumericText(text, QChar(other)))
+            continue;
+        QString converted = text.toString();
+        converted.replace(QChar(other), userSeparator);
+        return converted;
+    }
+    return std::nullopt;
+}
+
 QString shortestText(double value, QChar decimalSeparator)
 {
     std::array<char, 64> buffer{};

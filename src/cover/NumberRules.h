@@ -22,6 +22,19 @@ std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparato
 // separator whatever the user's format; 0 when the text does not begin with a number.
 double numericValue(QStringView text);
 
+// The leading number as numericValue() reads it, except that the user's separator counts as a
+// decimal separator as well as the point: "0,5" is 0.5 under a comma, so it is not mistaken
+// for 0. Used only to tell whether an entry is unset.
+double leadingNumberWithPointOrSeparator(QStringView text, QChar userSeparator);
+
+// The decimal separators of every locale Qt knows.
+inline constexpr char16_t kKnownDecimalSeparators[] = {u'.', u',', u'\u066b'};
+
+// A text that is not numeric with the user's separator but is with another known separator,
+// with that one character replaced by the user's ("12.10" becomes "12,10"); nothing for any
+// other text. Lets a file written under one locale read with the same meaning under another.
+std::optional<QString> inUserSeparatorForm(QStringView text, QChar userSeparator);
+
 // The shortest decimal text that reads back as the same double, with the given separator.
 QString shortestText(double value, QChar decimalSeparator);
 

@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "cover/NumberRules.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,7 @@ QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
 
 QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
 
-void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
+void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table, QChar userSeparator)
 {
     qsizetype pos = 0;
     forEachLine([&](A array, int index) {
@@ -75,8 +77,9 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
         qsizetype end = pos;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
+        const QString line = QString::fromUtf8(bytes.sliced(pos, end - pos));
         table.entry(array, index) =
-            GeometryEntry::text(QString::fromUtf8(bytes.sliced(pos, end - pos)));
+            GeometryEntry::text(numbers::inUserSeparatorForm(line, userSeparator).value_or(line));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
@@ -98,7 +101,7 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table) const
+bool SettingsFile::read(CoverGeometryTable& table, QChar userSeparator) const
 {
     const QFileInfo info(path());
     if (!info.isFile())
@@ -109,7 +112,7 @@ bool SettingsFile::read(CoverGeometryTable& table) const
     // The program's own file is under a kilobyte; a huge stray file is not read whole.
     constexpr qint64 kEnough = 16 * 1024 * 1024;
     const QByteArray bytes = file.read(kEnough);
-    parse(bytes, table);
+    parse(bytes, table, userSeparator);
     return true;
 }
 

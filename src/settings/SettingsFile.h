@@ -27,14 +27,16 @@ public:
     QString path() const;
 
     // Fills entries in file order; a missing file (or a folder of that name) leaves the
-    // table as it is and returns false.
-    bool read(CoverGeometryTable& table) const;
+    // table as it is and returns false. A number written with another locale's decimal
+    // separator is turned into the user's form, its separator alone replaced, so a file keeps
+    // its meaning when the user's locale changes; every other line is stored as read.
+    bool read(CoverGeometryTable& table, QChar userSeparator) const;
 
     // Replaces the file as a whole: the old content or the new one, never a mix.
     SettingsWriteResult write(const CoverGeometryTable& table, QChar decimalSeparator) const;
 
     // The byte forms behind read and write.
-    static void parse(QByteArrayView bytes, CoverGeometryTable& table);
+    static void parse(QByteArrayView bytes, CoverGeometryTable& table, QChar userSeparator);
     static QByteArray serialize(const CoverGeometryTable& table, QChar decimalSeparator);
 
 private:

@@ -153,14 +153,16 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAndShowsIndexOneDefaults)
 TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
 {
     QDir().mkpath(dataFolder());
-    // Index 1 of cover 1: a width above 30 and above 14, then a position as typed.
-    writeAll(settingsFile(), "35\r\n12.5\r\n3,0\r\n-2\r\n");
+    // Index 1 of cover 1: a width above 30 and above 14, a height and a position written under
+    // a decimal comma, then a position as typed.
+    writeAll(settingsFile(), "35\r\n30,5\r\n3,0\r\n-2\r\n");
     frm_Main& w = load();
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("30"));
     EXPECT_EQ(w.geometryTable().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
     EXPECT_FLOAT_EQ(child<CoverPreview>("ImageA")->widthCm(), 15.0f);
-    EXPECT_EQ(text("txtSize1v"), QStringLiteral("12.5"));
-    EXPECT_EQ(text("txt_CDX_A"), QString()) << "not a number with the point as separator";
+    // Read as 30.5 under the point, so its box limits it like any 30.5.
+    EXPECT_EQ(text("txtSize1v"), QStringLiteral("30"));
+    EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("3.0"));
     EXPECT_EQ(text("txt_CDY_A"), QStringLiteral("-2"));
     EXPECT_FALSE(child<QCheckBox>("chk_landscape1")->isChecked());
     // Lines the file does not have take their defaults.

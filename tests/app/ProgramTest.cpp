@@ -219,6 +219,31 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     EXPECT_EQ(readAll(account.settingsFile()), expected);
 }
 
+// A value below 1 under a decimal comma is kept, not taken for 0 and replaced by its default.
+TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
+{
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    auto first = launch(1, german);
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    // From the first drop-down to cover 1's X box, whose text Tab selects.
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(display.typeText(QStringLiteral("0,5")));
+    closeByWindowManager();
+    expectCleanExit(*first);
+
+    auto second = launch(1, german);
+    ASSERT_FALSE(mainWindow(*second).isEmpty());
+    closeByWindowManager();
+    expectCleanExit(*second);
+    QList<QByteArray> lines = readAll(account.settingsFile()).split('\n');
+    QList<QByteArray> expected = defaultFileBytes(u',').split('\n');
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[2], "0,5\r");
+    lines[2] = expected[2];
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
 {
     for (const int signal : {SIGTERM, SIGHUP}) {

@@ -29,7 +29,7 @@ public:
 
     explicit EditingRig(QChar separator = u'.')
     {
-        CoverGeometryDefaults::fillUnsetEntries(table);
+        CoverGeometryDefaults::fillUnsetEntries(table, separator);
         one = makeCover();
         two = makeCover();
         landscape = new QCheckBox(&window);

@@ -73,7 +73,7 @@ void expectFullDefaults(const CoverGeometryTable& table)
 TEST(CoverGeometryDefaults, AnEmptyTableFillsToTheFullDefaults)
 {
     CoverGeometryTable table;
-    CoverGeometryDefaults::fillUnsetEntries(table);
+    CoverGeometryDefaults::fillUnsetEntries(table, u'.');
     expectFullDefaults(table);
     // Slots outside 1 to 13 are never touched.
     for (const A array : kAllGeometryArrays) {
@@ -96,7 +96,7 @@ TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped)
     for (const Case& c : cases) {
         CoverGeometryTable table;
         table.entry(A::CDX_B, 4) = GeometryEntry::text(c.text);
-        CoverGeometryDefaults::fillUnsetEntries(table);
+        CoverGeometryDefaults::fillUnsetEntries(table, u'.');
         const GeometryEntry& e = table.entry(A::CDX_B, 4);
         if (c.replaced) {
             EXPECT_EQ(e, GeometryEntry::number(4.6)) << c.text.toStdString();
@@ -114,7 +114,7 @@ TEST(CoverGeometryDefaults, ResetOverwritesEveryEntryAndFillKeepsSetOnes)
             table.entry(array, index) = GeometryEntry::text(u"7.5"_qs);
     }
     CoverGeometryTable filled = table;
-    CoverGeometryDefaults::fillUnsetEntries(filled);
+    CoverGeometryDefaults::fillUnsetEntries(filled, u'.');
     EXPECT_EQ(filled, table);
 
     CoverGeometryDefaults::resetToDefaults(table);

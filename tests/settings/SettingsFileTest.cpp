@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace sleevium;
@@ -78,7 +80,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip)
     EXPECT_EQ(written, defaultFileBytes());
 
     CoverGeometryTable read;
-    ASSERT_TRUE(file.read(read));
+    ASSERT_TRUE(file.read(read, u'.'));
     EXPECT_EQ(read.entry(A::Size1h, 1), GeometryEntry::text(u"12.1"_qs));
     EXPECT_EQ(read.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
     ASSERT_TRUE(file.write(read, u'.').ok);
@@ -95,13 +97,62 @@ TEST_F(SettingsFileTest, TheUsersSeparatorGoesIntoTheFileAndReadsBack)
     for (const QChar separator : {QChar(u','), QChar(u'\u066b')}) {
         ASSERT_TRUE(file.write(defaultTable(), separator).ok);
         CoverGeometryTable read;
-        ASSERT_TRUE(file.read(read));
+        ASSERT_TRUE(file.read(read, separator));
         for (int index = 1; index <= 13; ++index) {
             for (const A array : kAllGeometryArrays)
                 ASSERT_EQ(read.entry(array, index).toText(separator),
                           defaultTable().entry(array, index).toText(separator))
                     << index << " " << int(separator.unicode());
         }
+    }
+}
+
+// A file keeps its meaning when the user's decimal separator changes between its write and
+// its read: numbers of the other form are turned into the user's, only the separator replaced.
+// Line 3 is cover 1's X of the first type, whose default is 2.54.
+TEST(SettingsFileLocales, NumbersReadInTheUsersFormWhicheverFormTheFileHas)
+{
+    struct Case {
+        const char* line;
+        char16_t reader;
+        const char* entry; // nothing: the default number
+    };
+    const Case cases[] = {
+        {"0.5", u',', "0,5"},      {"0,5", u',', "0,5"},
+        {"0,5", u'.', "0.5"},      {"0.75", u'.', "0.75"},
+        {"-0,5", u'.', "-0.5"},    {"-0.5", u',', "-0,5"},
+        {",5", u'.', ".5"},        {".5", u',', ",5"},
+        {"30.5", u',', "30,5"},    {"30,5", u'.', "30.5"},
+        {"12.10", u',', "12,10"},  {"1.5e1", u',', "1,5e1"},
+        {" 7 ", u',', " 7 "},      {"5abc", u',', "5abc"},
+        {"1.2.3", u',', "1.2.3"},  {"1,5", u'\u066b', "1\u066b5"},
+        {"1\u066b5", u'.', "1.5"}, {"1\u066b5", u',', "1,5"},
+        {"0", u',', nullptr},      {"0.0", u',', nullptr},
+        {"0,0", u'.', nullptr},    {"abc", u'.', nullptr},
+        {"abc", u',', nullptr},    {"", u',', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " read under U+" + std::to_string(int(c.reader)));
+        CoverGeometryTable table;
+        SettingsFile::parse(QByteArray("12.1\r\n12.1\r\n") + c.line + "\r\n", table, c.reader);
+        CoverGeometryDefaults::fillUnsetEntries(table, c.reader);
+        const GeometryEntry expected =
+            c.entry ? GeometryEntry::text(QString::fromUtf8(c.entry)) : GeometryEntry::number(2.54);
+        EXPECT_EQ(table.entry(A::CDX_A, 1), expected);
+    }
+}
+
+TEST(SettingsFileLocales, ADefaultFileOfEitherFormWritesBackInTheOther)
+{
+    const QByteArray point = SettingsFile::serialize(defaultTable(), u'.');
+    const QByteArray comma = SettingsFile::serialize(defaultTable(), u',');
+    ASSERT_NE(point, comma);
+    for (const auto& [from, to, separator] :
+         {std::tuple{point, comma, u','}, std::tuple{comma, point, u'.'}}) {
+        CoverGeometryTable table;
+        SettingsFile::parse(from, table, separator);
+        CoverGeometryDefaults::fillUnsetEntries(table, separator);
+        EXPECT_EQ(SettingsFile::serialize(table, separator), to);
     }
 }
 
@@ -122,7 +173,7 @@ TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest)
         bytes += QByteArray::number(line) + "\r\n";
     writeRaw(bytes);
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
+    ASSERT_TRUE(file.read(table, u'.'));
     EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs));
     EXPECT_EQ(table.entry(A::CDY_A, 4), GeometryEntry::text(u"16"_qs));
     EXPECT_EQ(table.entry(A::CDY_A, 12), GeometryEntry::text(u"48"_qs));
@@ -131,7 +182,7 @@ TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest)
     EXPECT_TRUE(table.entry(A::CDX_A, 13).holdsNothing());
     EXPECT_TRUE(table.entry(A::Size2h, 1).holdsNothing());
 
-    CoverGeometryDefaults::fillUnsetEntries(table);
+    CoverGeometryDefaults::fillUnsetEntries(table, u'.');
     EXPECT_EQ(table.entry(A::CDX_A, 13), GeometryEntry::number(2.54));
     EXPECT_EQ(table.entry(A::CDY_B, 4), GeometryEntry::number(14.5));
 }
@@ -140,7 +191,7 @@ TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming)
 {
     writeRaw("30.5\r\n 7 \r\nabc\r\n\r\n");
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
+    ASSERT_TRUE(file.read(table, u'.'));
     EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"30.5"_qs));
     EXPECT_EQ(table.entry(A::Size1v, 1), GeometryEntry::text(u" 7 "_qs));
     EXPECT_EQ(table.entry(A::CDX_A, 1), GeometryEntry::text(u"abc"_qs));
@@ -160,7 +211,7 @@ TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
     for (const Case& c : cases) {
         writeRaw(c.bytes);
         CoverGeometryTable table;
-        ASSERT_TRUE(file.read(table)) << c.name;
+        ASSERT_TRUE(file.read(table, u'.')) << c.name;
         EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs)) << c.name;
         EXPECT_EQ(table.entry(A::CDY_A, 1), GeometryEntry::text(u"4"_qs)) << c.name;
         EXPECT_EQ(table.entry(A::Size1h, 2), GeometryEntry::text(u"5"_qs)) << c.name;
@@ -174,7 +225,7 @@ TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored)
     bytes += "99\r\n98\r\n";
     writeRaw(bytes);
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
+    ASSERT_TRUE(file.read(table, u'.'));
     EXPECT_EQ(table.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
     EXPECT_EQ(SettingsFile::serialize(table, u'.'), defaultFileBytes());
 }
@@ -184,9 +235,9 @@ TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone)
     CoverGeometryTable table;
     table.entry(A::CDX_A, 1) = GeometryEntry::text(u"3"_qs);
     const CoverGeometryTable before = table;
-    EXPECT_FALSE(file.read(table));
+    EXPECT_FALSE(file.read(table, u'.'));
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"sleevium.slv"_qs));
-    EXPECT_FALSE(file.read(table));
+    EXPECT_FALSE(file.read(table, u'.'));
     EXPECT_EQ(table, before);
     EXPECT_FALSE(file.write(table, u'.').ok);
 }
@@ -246,16 +297,16 @@ TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
         for (char& c : bytes)
             c = alphabet[int(random.bounded(alphabet.size()))];
         CoverGeometryTable table;
-        SettingsFile::parse(bytes, table);
-        CoverGeometryDefaults::fillUnsetEntries(table);
+        SettingsFile::parse(bytes, table, u'.');
+        CoverGeometryDefaults::fillUnsetEntries(table, u'.');
         for (int index = 1; index <= 13; ++index) {
             for (const A array : kAllGeometryArrays)
-                ASSERT_FALSE(table.entry(array, index).isUnset()) << round;
+                ASSERT_FALSE(table.entry(array, index).isUnset(u'.')) << round;
         }
         const QByteArray written = SettingsFile::serialize(table, u'.');
         ASSERT_EQ(written.count("\r\n"), 104) << round;
         CoverGeometryTable again;
-        SettingsFile::parse(written, again);
+        SettingsFile::parse(written, again, u'.');
         ASSERT_EQ(SettingsFile::serialize(again, u'.'), written) << round;
     }
 }
