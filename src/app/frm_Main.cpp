@@ -371,7 +371,7 @@ void frm_Main::closeEvent(QCloseEvent* event)
 
 void frm_Main::saveSettings()
 {
-    if (!SettingsStore::storePath(QDir::currentPath()))
+    if (!SettingsStore::storePath(cd_OpenPrint.currentFolder()))
         printError(QStringLiteral("cannot store the working directory setting"));
     if (dataFolder_.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));

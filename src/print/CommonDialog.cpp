@@ -48,6 +48,11 @@ private:
 
 } // namespace
 
+CommonDialog::CommonDialog()
+    : m_currentFolder(QDir::currentPath())
+{
+}
+
 QStringList CommonDialog::qtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -92,7 +97,7 @@ DialogResult CommonDialog::ShowOpen(QWidget* parent)
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     } else {
-        dialog.setDirectory(QDir::currentPath());
+        dialog.setDirectory(m_currentFolder);
     }
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -100,7 +105,7 @@ DialogResult CommonDialog::ShowOpen(QWidget* parent)
     m_selectedFilter = dialog.selectedNameFilter();
     FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     if (!(Flags & kNoChangeDir))
-        QDir::setCurrent(QFileInfo(FileName).absolutePath());
+        m_currentFolder = QFileInfo(FileName).absolutePath();
     return DialogResult::Accepted;
 }
 

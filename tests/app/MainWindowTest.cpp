@@ -332,6 +332,49 @@ TEST_F(MainWindowTest, APreviewClickAndAPrintButtonUseTheSharedDialog)
     EXPECT_EQ(endCount, 0);
 }
 
+// The program keeps its own current folder: a chosen picture's folder becomes "Path" at the
+// close, yet the process neither moves into it nor keeps it open (it could not be unmounted).
+TEST_F(MainWindowTest, AChosenPicturesFolderBecomesThePathWithoutBeingHeld)
+{
+    frm_Main& w = load();
+    w.show();
+    const QString start = QDir::currentPath();
+    QDir root(documents.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("B")) && root.mkdir(QStringLiteral("C")));
+    const QString folderB = root.filePath(QStringLiteral("B"));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    ASSERT_TRUE(image.save(folderB + QStringLiteral("/b.png")));
+    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("C/c.png"))));
+    const auto choose = [&](const char* preview, const QString& path) {
+        test::ModalDialogDriver driver(test::ModalDialogDriver::typeFileName(path));
+        auto* image = child<CoverPreview>(preview);
+        QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+        EXPECT_EQ(driver.handledCount(), 1);
+    };
+
+    choose("ImageA", folderB + QStringLiteral("/b.png"));
+    const auto inB = [&](const QString& path) {
+        return path == folderB || path.startsWith(folderB + u'/');
+    };
+    EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_FALSE(inB(QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget()));
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System))
+        EXPECT_FALSE(inB(fd.symLinkTarget())) << qPrintable(fd.symLinkTarget());
+
+    // A cancelled printer dialog leaves its flag "keep the current folder" for the next open.
+    {
+        test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+        child<QPushButton>("cmd_PrintB")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+    }
+    choose("ImageB", root.filePath(QStringLiteral("C/c.png")));
+    w.close();
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), folderB);
+    EXPECT_EQ(QDir::currentPath(), start);
+}
+
 // --- The window ----------------------------------------------------------------------
 
 struct Placement {

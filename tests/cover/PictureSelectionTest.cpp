@@ -313,13 +313,12 @@ TEST_F(PictureSelection, CurrentFolderFollowsTheChosenFileOnlyWithoutNoChangeDir
 
     dialog.Flags = 0;
     ASSERT_TRUE(choose(CoverSlot::Cover1, follow));
-    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
+    EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
 
     dialog.Flags = CommonDialog::kNoChangeDir | CommonDialog::kHideReadOnly;
     ASSERT_TRUE(choose(CoverSlot::Cover2, stay));
-    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
-
-    QDir::setCurrent(before);
+    EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
+    EXPECT_EQ(QDir::currentPath(), before);
 }
 
 } // namespace

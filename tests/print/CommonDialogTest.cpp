@@ -51,7 +51,6 @@ protected:
         dialog.Filter = kPictureFilter;
         dialog.CancelError = true;
     }
-    void TearDown() override { QDir::setCurrent(startDir); }
 
     QTemporaryDir dir;
     QString photo;
@@ -62,16 +61,35 @@ protected:
 TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
 {
     for (int flags : {0x80004, 0x8000C}) {
-        QDir::setCurrent(startDir);
-        dialog.FileName.clear();
-        dialog.Flags = flags;
+        CommonDialog fresh;
+        fresh.Filter = dialog.Filter;
+        fresh.Flags = flags;
+        EXPECT_EQ(fresh.currentFolder(), startDir);
         ModalDialogDriver driver(ModalDialogDriver::typeFileName(photo));
-        ASSERT_EQ(dialog.ShowOpen(nullptr), DialogResult::Accepted) << flags;
+        ASSERT_EQ(fresh.ShowOpen(nullptr), DialogResult::Accepted) << flags;
         EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
-        EXPECT_EQ(dialog.FileName, photo);
+        EXPECT_EQ(fresh.FileName, photo);
         const QString expectedDir = (flags & 0x8) ? startDir : QFileInfo(photo).absolutePath();
-        EXPECT_EQ(QDir::currentPath(), expectedDir) << flags;
+        EXPECT_EQ(fresh.currentFolder(), expectedDir) << flags;
+        // The process's own working directory is never moved.
+        EXPECT_EQ(QDir::currentPath(), startDir) << flags;
     }
+}
+
+TEST_F(OpenDialog, WithoutALastFileItStartsInTheCurrentFolder)
+{
+    dialog.Flags = 0;
+    ModalDialogDriver choose(ModalDialogDriver::typeFileName(photo));
+    ASSERT_EQ(dialog.ShowOpen(nullptr), DialogResult::Accepted);
+    dialog.FileName.clear();
+    QString shownDir;
+    ModalDialogDriver look([&](QWidget* widget) {
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(widget))
+            shownDir = fileDialog->directory().absolutePath();
+        ModalDialogDriver::reject(widget);
+    });
+    EXPECT_EQ(dialog.ShowOpen(nullptr), DialogResult::Cancelled);
+    EXPECT_EQ(shownDir, QFileInfo(photo).absolutePath());
 }
 
 TEST_F(OpenDialog, StartsAtTheLastFileWithTheFilters)
