@@ -293,7 +293,7 @@ void frm_Main::connectHandlers()
 frm_Main::LoadResult frm_Main::frm_Main_Load()
 {
     const DataFolder folder = DataFolder::prepare(services_.commonDocumentsFolder());
-    if (services_.anotherCopyRunning())
+    if (services_.anotherCopyRunning(SettingsFile(folder.path).path()))
         return LoadResult::EndProgram;
     dataFolder_ = folder.path;
     if (!folder.problem.isEmpty())

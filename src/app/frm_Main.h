@@ -30,8 +30,8 @@ class PicSizer;
 struct MainWindowServices {
     // The folder the data folder goes into; empty when the platform gives none.
     std::function<QString()> commonDocumentsFolder;
-    // Whether another copy of the program is running now.
-    std::function<bool()> anotherCopyRunning;
+    // Whether another copy of the program is running now on this settings file.
+    std::function<bool(const QString& settingsFile)> anotherCopyRunning;
     // Ends the program at once: no further window events run.
     std::function<void()> endProgram;
 };

@@ -23,7 +23,7 @@ int main()
 
     sleevium::frm_Main window({
         sleevium::platform::commonDocumentsFolder,
-        [&guard] { return guard.anotherCopyRunning(); },
+        [&guard](const QString& settingsFile) { return guard.anotherCopyRunning(settingsFile); },
         [] { QCoreApplication::exit(0); },
     });
     if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)

@@ -97,7 +97,7 @@ protected:
     {
         window = std::make_unique<frm_Main>(MainWindowServices{
             [this] { return documentsPath; },
-            [this] { return anotherCopy; },
+            [this](const QString&) { return anotherCopy; },
             [this] { ++endCount; },
         });
         return *window;

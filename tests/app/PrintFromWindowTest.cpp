@@ -64,8 +64,8 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     const int jobsBefore = scheduler->jobCount();
 
     QTemporaryDir documents;
-    frm_Main window(
-        MainWindowServices{[&] { return documents.path(); }, [] { return false; }, [] {}});
+    frm_Main window(MainWindowServices{[&] { return documents.path(); },
+                                       [](const QString&) { return false; }, [] {}});
     ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

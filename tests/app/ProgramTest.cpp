@@ -5,6 +5,7 @@
 #include "SessionManager.h"
 #include "TestEnvironment.h"
 #include "XDisplay.h"
+#include "app/SingleCopyGuard.h"
 #include "cover/CoverGeometryDefaults.h"
 #include "settings/SettingsFile.h"
 
@@ -88,21 +89,33 @@ protected:
                                      const QString& locale = QStringLiteral("C.UTF-8"),
                                      const QString& sessionManager = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), account.home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), account.config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), account.runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), account.root.filePath(QStringLiteral("no-cups")));
+        QProcessEnvironment env = environmentOf(account, locale);
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
+        return launchWith(env, account.workDir(workDir));
+    }
+
+    QProcessEnvironment environmentOf(const Account& who,
+                                      const QString& locale = QStringLiteral("C.UTF-8")) const
+    {
+        QProcessEnvironment env =
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
+        env.insert(QStringLiteral("HOME"), who.home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), who.config());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), who.runtime());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        // No print scheduler: the machine's own is not asked for its printers.
+        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir)
+    {
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(account.workDir(workDir));
+        process->setWorkingDirectory(workDir);
         process->start(test::programPath(), {});
         EXPECT_TRUE(process->waitForStarted(kExitWaitMs));
         return process;
@@ -300,13 +313,49 @@ TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
+// The lock follows the settings file, not the environment a copy was started with.
+TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
+{
+    auto first = launch();
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "runtime folder unset" : "another runtime folder");
+        QProcessEnvironment env = environmentOf(account);
+        const QString otherRuntime = account.root.filePath(QStringLiteral("runtime2"));
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
+        QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (unset)
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+        auto second = launchWith(env, account.workDir(1));
+        expectCleanExit(*second);
+        // Qt itself warns about an unset runtime folder; the program adds nothing.
+        EXPECT_FALSE(second->readAllStandardError().contains("sleevium"));
+    }
+
+    // Another home writes another settings file: both run.
+    Account other;
+    ASSERT_TRUE(other.root.isValid() && other.prepare());
+    auto neighbour = launchWith(environmentOf(other), other.workDir(1));
+    for (QProcess* copy : {neighbour.get(), first.get()}) {
+        SCOPED_TRACE(copy == first.get() ? "first" : "neighbour");
+        ASSERT_EQ(display.waitForWindows(copy->processId(), kTitle).size(), 1);
+        ::kill(pid_t(copy->processId()), SIGTERM);
+        expectCleanExit(*copy);
+    }
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+    EXPECT_EQ(readAll(other.settingsFile()), defaultFileBytes());
+}
+
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
 {
     auto killed = launch();
     ASSERT_FALSE(mainWindow(*killed).isEmpty());
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(kExitWaitMs));
-    ASSERT_FALSE(QDir(account.runtime()).isEmpty()) << "the killed copy left its lock";
+    ASSERT_TRUE(QFile::exists(SingleCopyGuard().lockPathFor(account.settingsFile())))
+        << "the killed copy left its lock";
 
     auto next = launch();
     ASSERT_FALSE(mainWindow(*next).isEmpty());

@@ -130,11 +130,12 @@ XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
     const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        // xdotool exits 1 when nothing matches: an empty list.
+        // xdotool exits 1 when nothing matches: an empty list. Its conditions are alternatives
+        // unless --all is given: without it any copy's window of that title would match.
         const ToolResult found =
             run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(pid), QStringLiteral("--name"), pattern});
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), pattern});
         const QStringList windows = found.output.split(u'\n', Qt::SkipEmptyParts);
         if (done(windows))
             return windows;
