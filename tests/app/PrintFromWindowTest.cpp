@@ -9,6 +9,8 @@
 #include "cover/CoverPreview.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -103,6 +105,12 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     const QStringList jobs = scheduler->waitForJobFiles();
     ASSERT_EQ(scheduler->jobCount(), jobsBefore + 1) << scheduler->errorLog().toStdString();
     ASSERT_FALSE(jobs.isEmpty());
+
+    // The job as it left the program, for a person (or a before/after comparison) to look at.
+    const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
+    QDir().mkpath(artefacts);
+    QFile::remove(artefacts + QStringLiteral("/printed-cover.pdf"));
+    EXPECT_TRUE(QFile::copy(jobs.constLast(), artefacts + QStringLiteral("/printed-cover.pdf")));
 
     const PrintedPdf pdf(jobs.constLast());
     const QImage page = pdf.wholePage();
