@@ -1,14 +1,15 @@
-#include "frm_Main.h"
+#include "app/frm_Main.h"
 
-#include "AppInfo.h"
-#include "DataFolder.h"
+#include "app/AppInfo.h"
+#include "app/DataFolder.h"
+#include "app/ResetToDefaults.h"
 #include "cover/CoverEditing.h"
-#include "cover/CoverGeometryDefaults.h"
 #include "cover/CoverPreview.h"
-#include "cover/NumberRules.h"
 #include "cover/PicSizer.h"
 #include "cover/PictureSelection.h"
-#include "settings/ResetToDefaults.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/NumberRules.h"
+#include "model/Units.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -41,9 +42,6 @@ namespace {
 
 using A = GeometryArray;
 
-constexpr double kTwipsPerInch = 1440;
-constexpr double kCmPerInch = 2.54;
-
 // The layout is designed in twips; the screen's logical DPI turns it into pixels so the
 // window has the same physical size everywhere.
 struct Twips {
@@ -54,7 +52,7 @@ constexpr Twips kClientArea = {0, 0, 13830, 7710};
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
-    return {leftTwips / kTwipsPerInch * kCmPerInch, topTwips / kTwipsPerInch * kCmPerInch};
+    return {units::cmFromTwips(leftTwips), units::cmFromTwips(topTwips)};
 }
 
 // The dark surface the controls sit on; the labels' light yellow reads well on it. Painted
@@ -119,9 +117,10 @@ void frm_Main::createControls()
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     const auto px = [&](const Twips& t) {
-        return QRect(qRound(t.left * dpiX / kTwipsPerInch), qRound(t.top * dpiY / kTwipsPerInch),
-                     qRound(t.width * dpiX / kTwipsPerInch),
-                     qRound(t.height * dpiY / kTwipsPerInch));
+        return QRect(qRound(units::dotsFromTwips(t.left, dpiX)),
+                     qRound(units::dotsFromTwips(t.top, dpiY)),
+                     qRound(units::dotsFromTwips(t.width, dpiX)),
+                     qRound(units::dotsFromTwips(t.height, dpiY)));
     };
 
     auto* surface = new FormSurface(this);
@@ -142,8 +141,8 @@ void frm_Main::createControls()
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
-        preview->setWidthCm(float(2265 / kTwipsPerInch * kCmPerInch));
-        preview->setHeightCm(float(2265 / kTwipsPerInch * kCmPerInch));
+        preview->setWidthCm(float(units::cmFromTwips(2265)));
+        preview->setHeightCm(float(units::cmFromTwips(2265)));
         preview->setPicture(placeholder);
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;
@@ -415,12 +414,7 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
     return {preview->picture(), x->text(), y->text(), preview->widthCm(), preview->heightCm()};
 }
 
-PrintContext frm_Main::printContext()
-{
-    const QChar sep = decimalSeparator_;
-    return {cd_OpenPrint, printer_, this,
-            [sep](const QString& t) { return numbers::valueOfNumericText(t, sep); }};
-}
+PrintContext frm_Main::printContext() { return {cd_OpenPrint, printer_, this, decimalSeparator_}; }
 
 void frm_Main::cmd_PrintA_Click()
 {

@@ -1,7 +1,7 @@
-#include "CommonDocuments.h"
-#include "SingleCopyGuard.h"
-#include "TerminationSignals.h"
-#include "frm_Main.h"
+#include "app/frm_Main.h"
+#include "platform/CommonDocuments.h"
+#include "platform/SingleCopyGuard.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "CoverEditing.h"
+#include "cover/CoverEditing.h"
 
-#include "CoverPreview.h"
-#include "NumberRules.h"
+#include "cover/CoverPreview.h"
+#include "model/NumberRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>

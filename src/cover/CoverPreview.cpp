@@ -1,4 +1,6 @@
-#include "CoverPreview.h"
+#include "cover/CoverPreview.h"
+
+#include "model/Units.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +10,6 @@
 namespace sleevium {
 
 namespace {
-
-constexpr double kCmPerInch = 2.54;
 
 // Far beyond any screen, and still a safe int after the conversion.
 constexpr double kMaxCm = 10000;
@@ -23,7 +23,7 @@ int toPixels(double cm, int dpi)
     if (!std::isfinite(cm))
         cm = cm > 0 ? kMaxCm : -kMaxCm;
     cm = std::clamp(cm, -kMaxCm, kMaxCm);
-    return static_cast<int>(std::lround(cm * dpi / kCmPerInch));
+    return static_cast<int>(std::lround(units::dotsFromCm(cm, dpi)));
 }
 
 } // namespace

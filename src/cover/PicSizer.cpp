@@ -1,13 +1,13 @@
-#include "PicSizer.h"
+#include "cover/PicSizer.h"
+
+#include "model/Units.h"
 
 namespace sleevium {
 
 namespace {
 
-constexpr double kCmPerInch = 2.54;
-constexpr double kTwipsPerCm = 1440 / kCmPerInch;
-constexpr double kInitialWidthCm = 375 / kTwipsPerCm;
-constexpr double kInitialHeightCm = 255 / kTwipsPerCm;
+constexpr double kInitialWidthCm = units::cmFromTwips(375);
+constexpr double kInitialHeightCm = units::cmFromTwips(255);
 
 } // namespace
 
@@ -32,14 +32,14 @@ double PicSizer::widthCm() const
 {
     if (!hasPicture_)
         return kInitialWidthCm;
-    return naturalSize_.width() * kCmPerInch / logicalDpiX();
+    return units::cmFromDots(naturalSize_.width(), logicalDpiX());
 }
 
 double PicSizer::heightCm() const
 {
     if (!hasPicture_)
         return kInitialHeightCm;
-    return naturalSize_.height() * kCmPerInch / logicalDpiY();
+    return units::cmFromDots(naturalSize_.height(), logicalDpiY());
 }
 
 } // namespace sleevium

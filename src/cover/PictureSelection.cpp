@@ -1,9 +1,9 @@
-#include "PictureSelection.h"
+#include "cover/PictureSelection.h"
 
-#include "CoverPreview.h"
-#include "PicSizer.h"
-#include "print/CommonDialog.h"
-#include "print/PictureLoader.h"
+#include "cover/CoverPreview.h"
+#include "cover/PicSizer.h"
+#include "platform/CommonDialog.h"
+#include "platform/PictureLoader.h"
 
 #include <QComboBox>
 #include <QString>

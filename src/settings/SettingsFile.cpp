@@ -1,6 +1,6 @@
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
-#include "cover/NumberRules.h"
+#include "model/NumberRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
 #include "app/AppInfo.h"
+#include "app/ResetToDefaults.h"
 #include "app/frm_Main.h"
-#include "cover/CoverGeometryDefaults.h"
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
-#include "settings/ResetToDefaults.h"
+#include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsFile.h"
 
 #include <QAbstractButton>

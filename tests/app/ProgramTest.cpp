@@ -5,8 +5,8 @@
 #include "SessionManager.h"
 #include "TestEnvironment.h"
 #include "XDisplay.h"
-#include "app/SingleCopyGuard.h"
-#include "cover/CoverGeometryDefaults.h"
+#include "model/CoverGeometryDefaults.h"
+#include "platform/SingleCopyGuard.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

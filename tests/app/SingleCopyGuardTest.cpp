@@ -1,6 +1,6 @@
 // Where the single-copy lock may go: only a folder of this user's that nobody else can write.
 
-#include "app/SingleCopyGuard.h"
+#include "platform/SingleCopyGuard.h"
 
 #include <QDir>
 #include <QFile>

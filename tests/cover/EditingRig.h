@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cover/CoverEditing.h"
-#include "cover/CoverGeometryDefaults.h"
-#include "cover/CoverGeometryTable.h"
 #include "cover/CoverPreview.h"
-#include "cover/CoverTypeList.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/CoverGeometryTable.h"
+#include "model/CoverTypeList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

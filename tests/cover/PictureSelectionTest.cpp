@@ -4,8 +4,8 @@
 
 #include "cover/PicSizer.h"
 #include "cover/PictureSelection.h"
-#include "print/CommonDialog.h"
-#include "print/PictureLoader.h"
+#include "platform/CommonDialog.h"
+#include "platform/PictureLoader.h"
 
 #include <QDataStream>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "cover/CoverGeometryDefaults.h"
-#include "cover/CoverGeometryTable.h"
-#include "cover/CoverTypeList.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/CoverGeometryTable.h"
+#include "model/CoverTypeList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cover/NumberRules.h"
+#include "model/NumberRules.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

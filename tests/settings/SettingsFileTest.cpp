@@ -1,5 +1,5 @@
 #include "settings/SettingsFile.h"
-#include "cover/CoverGeometryDefaults.h"
+#include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>

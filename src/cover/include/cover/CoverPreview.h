@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QPixmap>
+#include <QPointF>
+#include <QWidget>
+
+namespace sleevium {
+
+// A cover's preview: its picture stretched over the whole rectangle, at half the cover's
+// size. Width and height are kept in centimetres exactly as set, because printing reads
+// them back; only the on-screen geometry is rounded to pixels (1 cm = logical DPI / 2.54).
+//
+// A width or height of zero or less gives the widget no pixels in that direction: nothing
+// is drawn and nothing can be clicked, while widthCm()/heightCm() still return the value
+// as set (so a negative size reads back negative).
+class CoverPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CoverPreview(QWidget* parent = nullptr);
+
+    float widthCm() const { return widthCm_; }
+    float heightCm() const { return heightCm_; }
+    void setWidthCm(float width);
+    void setHeightCm(float height);
+    // Top-left corner in the parent's coordinates, in centimetres.
+    void setOriginCm(QPointF topLeftCm);
+
+    const Picture& picture() const { return picture_; }
+    void setPicture(const Picture& picture);
+
+signals:
+    // A left click on the preview (press and release on it).
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void applyGeometry();
+    const QPixmap& scaledPicture();
+
+    float widthCm_ = 0;
+    float heightCm_ = 0;
+    QPointF originCm_;
+    Picture picture_;
+    bool pressed_ = false;
+
+    // The picture scaled to the widget's device pixels; redone only when either changes.
+    QPixmap scaled_;
+    qint64 scaledKey_ = 0;
+};
+
+} // namespace sleevium

@@ -1,0 +1,153 @@
+#include "platform/Picture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <atomic>
+
+namespace sleevium {
+
+struct Picture::Data {
+    QByteArray bytes;
+    QSize naturalSize;
+    QImage preview;
+    qint64 key = 0;
+};
+
+namespace {
+
+qint64 nextKey()
+{
+    static std::atomic<qint64> counter{0};
+    return ++counter;
+}
+
+// The allocation limit (in MiB) that lets one decode of this size through: Qt's default of
+// 128 MiB refuses ordinary 45-megapixel photos. Eight bytes a pixel covers 64-bit formats.
+int allocationLimitFor(QSize size)
+{
+    const qint64 bytes = qint64(size.width()) * size.height() * 8;
+    return int(bytes / (1024 * 1024)) + 16;
+}
+
+// QImageReader's allocation limit is one for the whole process: raised for one decode and
+// put back afterwards, never lowered.
+class AllocationLimitFor {
+public:
+    explicit AllocationLimitFor(QSize size)
+        : m_previous(QImageReader::allocationLimit())
+    {
+        if (m_previous != 0)
+            QImageReader::setAllocationLimit(std::max(m_previous, allocationLimitFor(size)));
+    }
+    ~AllocationLimitFor() { QImageReader::setAllocationLimit(m_previous); }
+    AllocationLimitFor(const AllocationLimitFor&) = delete;
+    AllocationLimitFor& operator=(const AllocationLimitFor&) = delete;
+
+private:
+    int m_previous;
+};
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size when
+// the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return {};
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels)
+        return {};
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        return stored.transposed();
+    return stored;
+}
+
+} // namespace
+
+Picture Picture::fromEncoded(QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QSize natural = uprightSizeFromHeader(reader);
+    QImage preview;
+    if (natural.isEmpty()) {
+        // Some readers (Apple icons) tell no size before decoding: decode in full, within
+        // the largest picture taken, and learn the size from the result.
+        if (reader.size().isValid())
+            return {};
+        const AllocationLimitFor limit(QSize(kMaxSide, kMaxSide));
+        preview = reader.read();
+        natural = preview.size();
+        if (preview.isNull() || qint64(natural.width()) * natural.height() > kMaxPixels)
+            return {};
+        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
+            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+        }
+    } else {
+        // The scaled size is given upright: the reader applies the rotation after scaling.
+        QSize previewSize = natural;
+        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
+            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
+        if (previewSize != natural) {
+            reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
+                                     ? previewSize.transposed()
+                                     : previewSize);
+        }
+        // Formats without scaled reads decode in full first.
+        const AllocationLimitFor limit(natural);
+        preview = reader.read();
+        if (preview.isNull())
+            return {};
+    }
+
+    auto data = std::make_shared<Data>();
+    data->naturalSize = natural;
+    data->preview = std::move(preview);
+    data->key = nextKey();
+    buffer.close();
+    data->bytes = std::move(bytes);
+    Picture picture;
+    picture.d = std::move(data);
+    return picture;
+}
+
+Picture Picture::fromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    buffer.close();
+    return fromEncoded(std::move(bytes));
+}
+
+QSize Picture::naturalSize() const { return d ? d->naturalSize : QSize(); }
+
+QImage Picture::previewImage() const { return d ? d->preview : QImage(); }
+
+QImage Picture::fullImage() const
+{
+    if (!d)
+        return {};
+    QByteArray bytes = d->bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const AllocationLimitFor limit(d->naturalSize);
+    return reader.read();
+}
+
+QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
+
+qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+} // namespace sleevium
