@@ -85,8 +85,8 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint)
-    , services_(std::move(services))
-    , decimalSeparator_(numbers::userDecimalSeparator())
+    , m_services(std::move(services))
+    , m_decimalSeparator(numbers::userDecimalSeparator())
 {
     setObjectName(QStringLiteral("frm_Main"));
     // "MS Sans Serif" is rarely installed outside Windows; a narrow sans keeps the captions
@@ -103,10 +103,10 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     icon.addFile(QStringLiteral(":/icon-16.png"), QSize(16, 16));
     setWindowIcon(icon);
     createControls();
-    editing_ = std::make_unique<CoverEditing>(
-        table_, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
+    m_editing = std::make_unique<CoverEditing>(
+        m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
         CoverSlotControls{cmb_TypeB, txt_CDX_B, txt_CDY_B, txtSize2h, txtSize2v, ImageB},
-        chk_landscape1, decimalSeparator_);
+        chk_landscape1, m_decimalSeparator);
     connectHandlers();
 }
 
@@ -190,8 +190,8 @@ void frm_Main::createControls()
     chk_landscape1->setFocusPolicy(Qt::NoFocus);
     chk_landscape1->hide();
 
-    picSizer_ = new PicSizer(surface);
-    place(picSizer_, "PicSizer", {2760, 1560, 375, 255});
+    m_picSizer = new PicSizer(surface);
+    place(m_picSizer, "PicSizer", {2760, 1560, 375, 255});
 
     QFont labelFont(QStringLiteral("MS Sans Serif"));
     labelFont.setPointSizeF(8.25);
@@ -291,10 +291,10 @@ void frm_Main::connectHandlers()
 
 frm_Main::LoadResult frm_Main::frm_Main_Load()
 {
-    const DataFolder folder = DataFolder::prepare(services_.commonDocumentsFolder());
-    if (services_.anotherCopyRunning(SettingsFile(folder.path).path()))
+    const DataFolder folder = DataFolder::prepare(m_services.commonDocumentsFolder());
+    if (m_services.anotherCopyRunning(SettingsFile(folder.path).path()))
         return LoadResult::EndProgram;
-    dataFolder_ = folder.path;
+    m_dataFolder = folder.path;
     if (!folder.problem.isEmpty())
         printError(folder.problem);
 
@@ -315,22 +315,22 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     cmb_TypeA->setCurrentIndex(0);
     cmb_TypeB->setCurrentIndex(0);
 
-    if (!dataFolder_.isEmpty())
-        SettingsFile(dataFolder_).read(table_, decimalSeparator_);
-    CoverGeometryDefaults::fillUnsetEntries(table_, decimalSeparator_);
+    if (!m_dataFolder.isEmpty())
+        SettingsFile(m_dataFolder).read(m_table, m_decimalSeparator);
+    CoverGeometryDefaults::fillUnsetEntries(m_table, m_decimalSeparator);
 
     constexpr int kFirst = CoverGeometryTable::kFirstIndex;
     const auto show = [&](QLineEdit* box, A array) {
-        box->setText(table_.entry(array, kFirst).toText(decimalSeparator_));
+        box->setText(m_table.entry(array, kFirst).toText(m_decimalSeparator));
     };
-    show(txtSize1h, A::Size1h);
-    show(txtSize1v, A::Size1v);
-    show(txt_CDX_A, A::CDX_A);
-    show(txt_CDY_A, A::CDY_A);
-    show(txtSize2h, A::Size2h);
-    show(txtSize2v, A::Size2v);
-    show(txt_CDX_B, A::CDX_B);
-    show(txt_CDY_B, A::CDY_B);
+    show(txtSize1h, A::Cover1Width);
+    show(txtSize1v, A::Cover1Height);
+    show(txt_CDX_A, A::Cover1X);
+    show(txt_CDY_A, A::Cover1Y);
+    show(txtSize2h, A::Cover2Width);
+    show(txtSize2v, A::Cover2Height);
+    show(txt_CDX_B, A::Cover2X);
+    show(txt_CDY_B, A::Cover2Y);
     return LoadResult::Show;
 }
 
@@ -353,16 +353,16 @@ void frm_Main::centreOnScreen()
 void frm_Main::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (centredWithFrame_ || !windowHandle() || windowHandle()->frameMargins().isNull())
+    if (m_centredWithFrame || !windowHandle() || windowHandle()->frameMargins().isNull())
         return;
-    centredWithFrame_ = true;
+    m_centredWithFrame = true;
     centreOnScreen();
 }
 
 void frm_Main::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (ending_)
+    if (m_ending)
         return;
     saveSettings();
     endNow();
@@ -372,12 +372,12 @@ void frm_Main::saveSettings()
 {
     if (!SettingsStore::storePath(cd_OpenPrint.currentFolder()))
         printError(QStringLiteral("cannot store the working directory setting"));
-    if (dataFolder_.isEmpty()) {
+    if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         return;
     }
-    const SettingsFile file(dataFolder_);
-    const SettingsWriteResult written = file.write(table_, decimalSeparator_);
+    const SettingsFile file(m_dataFolder);
+    const SettingsWriteResult written = file.write(m_table, m_decimalSeparator);
     if (!written.ok)
         printError(QStringLiteral("settings not saved to %1: %2")
                        .arg(QDir::toNativeSeparators(file.path()), written.error));
@@ -385,28 +385,28 @@ void frm_Main::saveSettings()
 
 void frm_Main::endNow()
 {
-    ending_ = true;
-    services_.endProgram();
+    m_ending = true;
+    m_services.endProgram();
 }
 
-void frm_Main::cmb_TypeA_Click() { editing_->typeSelection(CoverSlot::Cover1); }
-void frm_Main::cmb_TypeB_Click() { editing_->typeSelection(CoverSlot::Cover2); }
-void frm_Main::txtSize1h_Change() { editing_->sizeEditH(CoverSlot::Cover1); }
-void frm_Main::txtSize1v_Change() { editing_->sizeEditV(CoverSlot::Cover1); }
-void frm_Main::txt_CDX_A_Change() { editing_->positionEditX(CoverSlot::Cover1); }
-void frm_Main::txt_CDY_A_Change() { editing_->positionEditY(CoverSlot::Cover1); }
-void frm_Main::txtSize2h_Change() { editing_->sizeEditH(CoverSlot::Cover2); }
-void frm_Main::txtSize2v_Change() { editing_->sizeEditV(CoverSlot::Cover2); }
-void frm_Main::txt_CDX_B_Change() { editing_->positionEditX(CoverSlot::Cover2); }
-void frm_Main::txt_CDY_B_Change() { editing_->positionEditY(CoverSlot::Cover2); }
+void frm_Main::cmb_TypeA_Click() { m_editing->typeSelection(CoverSlot::Cover1); }
+void frm_Main::cmb_TypeB_Click() { m_editing->typeSelection(CoverSlot::Cover2); }
+void frm_Main::txtSize1h_Change() { m_editing->sizeEditH(CoverSlot::Cover1); }
+void frm_Main::txtSize1v_Change() { m_editing->sizeEditV(CoverSlot::Cover1); }
+void frm_Main::txt_CDX_A_Change() { m_editing->positionEditX(CoverSlot::Cover1); }
+void frm_Main::txt_CDY_A_Change() { m_editing->positionEditY(CoverSlot::Cover1); }
+void frm_Main::txtSize2h_Change() { m_editing->sizeEditH(CoverSlot::Cover2); }
+void frm_Main::txtSize2v_Change() { m_editing->sizeEditV(CoverSlot::Cover2); }
+void frm_Main::txt_CDX_B_Change() { m_editing->positionEditX(CoverSlot::Cover2); }
+void frm_Main::txt_CDY_B_Change() { m_editing->positionEditY(CoverSlot::Cover2); }
 
 void frm_Main::ImageA_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageA, *picSizer_, *cmb_TypeA, this);
+    selectPicture(cd_OpenPrint, *ImageA, *m_picSizer, *cmb_TypeA, this);
 }
 void frm_Main::ImageB_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageB, *picSizer_, *cmb_TypeB, this);
+    selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this);
 }
 
 CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const
@@ -414,7 +414,10 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
     return {preview->picture(), x->text(), y->text(), preview->widthCm(), preview->heightCm()};
 }
 
-PrintContext frm_Main::printContext() { return {cd_OpenPrint, printer_, this, decimalSeparator_}; }
+PrintContext frm_Main::printContext()
+{
+    return {cd_OpenPrint, m_printer, this, m_decimalSeparator};
+}
 
 void frm_Main::cmd_PrintA_Click()
 {
@@ -437,7 +440,7 @@ void frm_Main::cmd_PrintAB_Click()
 
 void frm_Main::mnu_reset_Click()
 {
-    if (ResetToDefaults::run(table_, AppInfo::title(), this))
+    if (ResetToDefaults::run(m_table, AppInfo::title(), this))
         close();
 }
 

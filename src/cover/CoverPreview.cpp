@@ -36,26 +36,26 @@ CoverPreview::CoverPreview(QWidget* parent)
 
 void CoverPreview::setWidthCm(float width)
 {
-    widthCm_ = width;
+    m_widthCm = width;
     applyGeometry();
 }
 
 void CoverPreview::setHeightCm(float height)
 {
-    heightCm_ = height;
+    m_heightCm = height;
     applyGeometry();
 }
 
 void CoverPreview::setOriginCm(QPointF topLeftCm)
 {
-    originCm_ = topLeftCm;
+    m_originCm = topLeftCm;
     applyGeometry();
 }
 
 void CoverPreview::setPicture(const Picture& picture)
 {
-    picture_ = picture;
-    scaled_ = QPixmap();
+    m_picture = picture;
+    m_scaled = QPixmap();
     update();
 }
 
@@ -63,10 +63,10 @@ void CoverPreview::applyGeometry()
 {
     const int dpiX = logicalDpiX();
     const int dpiY = logicalDpiY();
-    const int left = toPixels(originCm_.x(), dpiX);
-    const int top = toPixels(originCm_.y(), dpiY);
-    const int width = widthCm_ > 0 ? toPixels(originCm_.x() + widthCm_, dpiX) - left : 0;
-    const int height = heightCm_ > 0 ? toPixels(originCm_.y() + heightCm_, dpiY) - top : 0;
+    const int left = toPixels(m_originCm.x(), dpiX);
+    const int top = toPixels(m_originCm.y(), dpiY);
+    const int width = m_widthCm > 0 ? toPixels(m_originCm.x() + m_widthCm, dpiX) - left : 0;
+    const int height = m_heightCm > 0 ? toPixels(m_originCm.y() + m_heightCm, dpiY) - top : 0;
     setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
 
@@ -74,26 +74,26 @@ const QPixmap& CoverPreview::scaledPicture()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (scaledKey_ != picture_.cacheKey() || scaled_.size() != pixels) {
+    if (m_scaledKey != m_picture.cacheKey() || m_scaled.size() != pixels) {
         // Scaled from the picture's small decoded copy, never from the full image.
-        scaled_ = QPixmap::fromImage(picture_.previewImage().scaled(pixels, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation));
-        scaled_.setDevicePixelRatio(ratio);
-        scaledKey_ = picture_.cacheKey();
+        m_scaled = QPixmap::fromImage(m_picture.previewImage().scaled(pixels, Qt::IgnoreAspectRatio,
+                                                                      Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledKey = m_picture.cacheKey();
     }
-    return scaled_;
+    return m_scaled;
 }
 
 void CoverPreview::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull() || width() <= 0 || height() <= 0)
+    if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
     const QSizeF pixels = QSizeF(size()) * devicePixelRatioF();
     if (pixels.width() * pixels.height() > kMaxCachedPixels) {
         // Far larger than any screen: draw only what is exposed instead of caching it all.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), picture_.previewImage());
+        painter.drawImage(rect(), m_picture.previewImage());
         return;
     }
     painter.drawPixmap(0, 0, scaledPicture());
@@ -102,7 +102,7 @@ void CoverPreview::paintEvent(QPaintEvent*)
 void CoverPreview::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
+        m_pressed = true;
         event->accept();
         return;
     }
@@ -111,8 +111,8 @@ void CoverPreview::mousePressEvent(QMouseEvent* event)
 
 void CoverPreview::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && pressed_) {
-        pressed_ = false;
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
         event->accept();
         if (rect().contains(event->position().toPoint()))
             emit clicked();

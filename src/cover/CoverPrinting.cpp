@@ -22,21 +22,21 @@ std::optional<float> toSingle(const std::optional<double>& value)
 void setOrientation(PrintService& service, bool landscape)
 {
     if (landscape)
-        service.setOrientation(PrintService::kLandscape);
+        service.setOrientation(PageOrientation::Landscape);
     if (!landscape)
-        service.setOrientation(PrintService::kPortrait);
+        service.setOrientation(PageOrientation::Portrait);
 }
 
 // The printer dialog and the default-printer settings around it.
 bool choosePrinter(PrintContext& context)
 {
     CommonDialog& dialog = context.dialog;
-    dialog.Flags = kPrinterDialogFlags;
-    if (dialog.ShowPrinter(context.dialogParent, context.service.printer()) ==
+    dialog.flags = kPrinterDialogFlags;
+    if (dialog.showPrinter(context.dialogParent, context.service.printer()) ==
             DialogResult::Cancelled &&
-        dialog.CancelError)
+        dialog.cancelError)
         return false;
-    dialog.Flags = kFlagsAfterPrinterDialog;
+    dialog.flags = kFlagsAfterPrinterDialog;
     dialog.setPrinterDefault(true);
     context.service.setFollowDefaultPrinter(true);
     return true;
@@ -46,11 +46,11 @@ bool choosePrinter(PrintContext& context)
 bool drawCover(PrintContext& context, const CoverPrintInput& cover)
 {
     const std::optional<float> x =
-        toSingle(numbers::valueOfNumericText(cover.xText, context.decimalSeparator));
+        toSingle(numbers::wholeTextValue(cover.xText, context.decimalSeparator));
     if (!x)
         return false;
     const std::optional<float> y =
-        toSingle(numbers::valueOfNumericText(cover.yText, context.decimalSeparator));
+        toSingle(numbers::wholeTextValue(cover.yText, context.decimalSeparator));
     if (!y)
         return false;
     const float w = 2 * cover.previewWidthCm;
@@ -76,7 +76,7 @@ enum class Orient { BeforeDialog, AfterDialog };
 // Everything up to the drawing; false when the printer dialog was cancelled.
 bool preparePage(PrintContext& context, bool landscape, Orient when)
 {
-    context.dialog.CancelError = true;
+    context.dialog.cancelError = true;
     // A page left unfinished by an earlier failed print never goes out with this one.
     context.service.discardPage();
     if (when == Orient::BeforeDialog)
@@ -85,7 +85,6 @@ bool preparePage(PrintContext& context, bool landscape, Orient when)
         return false;
     if (when == Orient::AfterDialog)
         setOrientation(context.service, landscape);
-    context.service.setUnit(PrintService::Unit::Centimetre);
     return true;
 }
 

@@ -22,24 +22,24 @@ void PicSizer::setVisible(bool) { QWidget::setVisible(false); }
 void PicSizer::setPicture(const Picture& picture)
 {
     // A null picture measures 0 x 0, which matches no proportions.
-    naturalSize_ = picture.naturalSize();
-    if (!naturalSize_.isValid())
-        naturalSize_ = QSize(0, 0);
-    hasPicture_ = true;
+    m_naturalSize = picture.naturalSize();
+    if (!m_naturalSize.isValid())
+        m_naturalSize = QSize(0, 0);
+    m_hasPicture = true;
 }
 
 double PicSizer::widthCm() const
 {
-    if (!hasPicture_)
+    if (!m_hasPicture)
         return kInitialWidthCm;
-    return units::cmFromDots(naturalSize_.width(), logicalDpiX());
+    return units::cmFromDots(m_naturalSize.width(), logicalDpiX());
 }
 
 double PicSizer::heightCm() const
 {
-    if (!hasPicture_)
+    if (!m_hasPicture)
         return kInitialHeightCm;
-    return units::cmFromDots(naturalSize_.height(), logicalDpiY());
+    return units::cmFromDots(m_naturalSize.height(), logicalDpiY());
 }
 
 } // namespace sleevium

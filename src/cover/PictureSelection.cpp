@@ -37,12 +37,12 @@ float measuredRatio(const PicSizer& sizer)
 bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer, QComboBox& type,
                    QWidget* dialogParent)
 {
-    dialog.CancelError = true;
-    dialog.Filter = QString::fromUtf16(kPictureFilter);
-    if (dialog.ShowOpen(dialogParent) != DialogResult::Accepted)
+    dialog.cancelError = true;
+    dialog.filter = QString::fromUtf16(kPictureFilter);
+    if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
         return false;
 
-    const std::optional<Picture> picture = loadPicture(dialog.FileName);
+    const std::optional<Picture> picture = loadPicture(dialog.fileName);
     if (!picture)
         return false;
     preview.setPicture(*picture);

@@ -15,14 +15,17 @@ struct TypeDefault {
 // In the order the fill applies them: positions of index 4 (cover 1, cover 2), then the
 // sizes of indices 1 to 7 of cover 1, then of cover 2, h before v.
 constexpr TypeDefault kTypeDefaults[] = {
-    {A::CDX_A, 4, 0.1},   {A::CDY_A, 4, 0.1},   {A::CDX_B, 4, 4.6},   {A::CDY_B, 4, 14.5},
-    {A::Size1h, 1, 12.1}, {A::Size1v, 1, 12.1}, {A::Size1h, 2, 15},   {A::Size1v, 2, 11.8},
-    {A::Size1h, 3, 13.7}, {A::Size1v, 3, 11.8}, {A::Size1h, 4, 27.8}, {A::Size1v, 4, 18.2},
-    {A::Size1h, 5, 12.2}, {A::Size1v, 5, 12.4}, {A::Size1h, 6, 15.1}, {A::Size1v, 6, 12.3},
-    {A::Size1h, 7, 16.4}, {A::Size1v, 7, 12.3}, {A::Size2h, 1, 12.1}, {A::Size2v, 1, 12.1},
-    {A::Size2h, 2, 15},   {A::Size2v, 2, 11.8}, {A::Size2h, 3, 13.7}, {A::Size2v, 3, 11.8},
-    {A::Size2h, 4, 11.8}, {A::Size2v, 4, 11.8}, {A::Size2h, 5, 12.2}, {A::Size2v, 5, 12.4},
-    {A::Size2h, 6, 15.1}, {A::Size2v, 6, 12.3}, {A::Size2h, 7, 16.4}, {A::Size2v, 7, 12.3},
+    {A::Cover1X, 4, 0.1},       {A::Cover1Y, 4, 0.1},       {A::Cover2X, 4, 4.6},
+    {A::Cover2Y, 4, 14.5},      {A::Cover1Width, 1, 12.1},  {A::Cover1Height, 1, 12.1},
+    {A::Cover1Width, 2, 15},    {A::Cover1Height, 2, 11.8}, {A::Cover1Width, 3, 13.7},
+    {A::Cover1Height, 3, 11.8}, {A::Cover1Width, 4, 27.8},  {A::Cover1Height, 4, 18.2},
+    {A::Cover1Width, 5, 12.2},  {A::Cover1Height, 5, 12.4}, {A::Cover1Width, 6, 15.1},
+    {A::Cover1Height, 6, 12.3}, {A::Cover1Width, 7, 16.4},  {A::Cover1Height, 7, 12.3},
+    {A::Cover2Width, 1, 12.1},  {A::Cover2Height, 1, 12.1}, {A::Cover2Width, 2, 15},
+    {A::Cover2Height, 2, 11.8}, {A::Cover2Width, 3, 13.7},  {A::Cover2Height, 3, 11.8},
+    {A::Cover2Width, 4, 11.8},  {A::Cover2Height, 4, 11.8}, {A::Cover2Width, 5, 12.2},
+    {A::Cover2Height, 5, 12.4}, {A::Cover2Width, 6, 15.1},  {A::Cover2Height, 6, 12.3},
+    {A::Cover2Width, 7, 16.4},  {A::Cover2Height, 7, 12.3},
 };
 
 template <typename Visit> void forEachEntry(Visit visit)
@@ -39,17 +42,17 @@ template <typename Visit> void forEachEntry(Visit visit)
 double CoverGeometryDefaults::baseDefault(GeometryArray array)
 {
     switch (array) {
-    case A::CDX_A:
-    case A::CDX_B:
+    case A::Cover1X:
+    case A::Cover2X:
         return 2.54;
-    case A::CDY_A:
+    case A::Cover1Y:
         return 1.1;
-    case A::CDY_B:
+    case A::Cover2Y:
         return 14;
-    case A::Size1h:
-    case A::Size1v:
-    case A::Size2h:
-    case A::Size2v:
+    case A::Cover1Width:
+    case A::Cover1Height:
+    case A::Cover2Width:
+    case A::Cover2Height:
         return 10;
     }
     return 0;

@@ -13,20 +13,20 @@ QString GeometryEntry::toText(QChar decimalSeparator) const
     return {};
 }
 
-double GeometryEntry::numericValue() const
+std::optional<double> GeometryEntry::value(QChar userSeparator) const
 {
     if (holdsNumber())
         return asNumber();
     if (holdsText())
-        return numbers::numericValue(asText());
-    return 0;
+        return numbers::wholeTextValue(asText(), userSeparator);
+    return std::nullopt;
 }
 
 bool GeometryEntry::isUnset(QChar userSeparator) const
 {
     if (holdsText())
         return numbers::leadingNumberWithPointOrSeparator(asText(), userSeparator) == 0;
-    return numericValue() == 0;
+    return !holdsNumber() || asNumber() == 0;
 }
 
 } // namespace sleevium

@@ -78,7 +78,7 @@ std::optional<double> parseAscii(const std::string& ascii, std::size_t* consumed
 
 } // namespace
 
-std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparator)
+std::optional<double> wholeTextValue(QStringView text, QChar decimalSeparator)
 {
     const QStringView t = trimmedBlanks(text);
     qsizetype i = 0;
@@ -127,12 +127,12 @@ std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparato
     return negative ? -*value : *value;
 }
 
-bool isNumericText(QStringView text, QChar decimalSeparator)
+bool isWholeTextNumber(QStringView text, QChar decimalSeparator)
 {
-    return valueOfNumericText(text, decimalSeparator).has_value();
+    return wholeTextValue(text, decimalSeparator).has_value();
 }
 
-double numericValue(QStringView text)
+double leadingNumberWithPoint(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && isBlank(text[i]))
@@ -168,20 +168,20 @@ double leadingNumberWithPointOrSeparator(QStringView text, QChar userSeparator)
     while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
     if (userSeparator == u'.' || i >= text.size() || text[i] != userSeparator)
-        return numericValue(text);
+        return leadingNumberWithPoint(text);
     QString pointForm = text.toString();
     pointForm[i] = u'.';
-    return numericValue(pointForm);
+    return leadingNumberWithPoint(pointForm);
 }
 
 std::optional<QString> inUserSeparatorForm(QStringView text, QChar userSeparator)
 {
-    if (isNumericText(text, userSeparator))
+    if (isWholeTextNumber(text, userSeparator))
         return std::nullopt;
     for (const char16_t other : kKnownDecimalSeparators) {
         // A numeric text holds at most one separator, so at most one of them can match.
         if (QChar(other) == userSeparator || !text.contains(QChar(other)) ||
-            !isNumericText(text, QChar(other)))
+            !isWholeTextNumber(text, QChar(other)))
             continue;
         QString converted = text.toString();
         converted.replace(QChar(other), userSeparator);

@@ -53,6 +53,20 @@ CommonDialog::CommonDialog()
 {
 }
 
+PrinterDialogOptions CommonDialog::printerOptions() const
+{
+    return {(flags & PrinterDialogFlag::NoSelection) != 0,
+            (flags & PrinterDialogFlag::NoPageNumbers) != 0,
+            (flags & PrinterDialogFlag::DisablePrintToFile) != 0};
+}
+
+OpenDialogOptions CommonDialog::openOptions() const
+{
+    return {(flags & OpenDialogFlag::HideReadOnly) != 0,
+            (flags & OpenDialogFlag::KeepCurrentFolder) != 0,
+            (flags & OpenDialogFlag::Explorer) != 0};
+}
+
 QStringList CommonDialog::qtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -79,21 +93,21 @@ void CommonDialog::setPrinterDefault(bool on)
         setDefaultPrinterName(m_chosenPrinter);
 }
 
-DialogResult CommonDialog::ShowOpen(QWidget* parent)
+DialogResult CommonDialog::showOpen(QWidget* parent)
 {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = qtNameFilters(Filter);
+    const QStringList filters = qtNameFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         if (filters.contains(m_selectedFilter))
             dialog.selectNameFilter(m_selectedFilter);
     }
-    if (!FileName.isEmpty()) {
-        const QFileInfo last(FileName);
+    if (!fileName.isEmpty()) {
+        const QFileInfo last(fileName);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     } else {
@@ -103,26 +117,27 @@ DialogResult CommonDialog::ShowOpen(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return DialogResult::Cancelled;
     m_selectedFilter = dialog.selectedNameFilter();
-    FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    if (!(Flags & kNoChangeDir))
-        m_currentFolder = QFileInfo(FileName).absolutePath();
+    fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    if (!openOptions().keepCurrentFolder)
+        m_currentFolder = QFileInfo(fileName).absolutePath();
     return DialogResult::Accepted;
 }
 
-DialogResult CommonDialog::ShowPrinter(QWidget* parent, QPrinter& printer)
+DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
-    if (!(Flags & kNoSelection))
+    const PrinterDialogOptions chosen = printerOptions();
+    if (!chosen.noSelection)
         options |= QAbstractPrintDialog::PrintSelection;
-    if (!(Flags & kNoPageNumbers))
+    if (!chosen.noPageNumbers)
         options |= QAbstractPrintDialog::PrintPageRange;
-    if (!(Flags & kDisablePrintToFile))
+    if (!chosen.printToFileDisabled)
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
 
-    const bool wholeDocument = Flags & kNoPageNumbers;
+    const bool wholeDocument = chosen.noPageNumbers;
     if (wholeDocument) {
         // A range left in the printer would preselect "Pages from" in the dialog.
         printer.setPrintRange(QPrinter::AllPages);

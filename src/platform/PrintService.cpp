@@ -84,45 +84,35 @@ void PrintService::applyDefaultPrinter()
         printer().setPrinterName(name);
 }
 
-void PrintService::setOrientation(int orientation)
+void PrintService::setOrientation(PageOrientation orientation)
 {
-    if (orientation == kPortrait) {
-        printer().setPageOrientation(QPageLayout::Portrait);
-        m_page.orientation = PageOrientation::Portrait;
-    } else if (orientation == kLandscape) {
-        printer().setPageOrientation(QPageLayout::Landscape);
-        m_page.orientation = PageOrientation::Landscape;
-    }
+    printer().setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+    m_page.orientation = orientation;
 }
 
-int PrintService::orientation() const
+PageOrientation PrintService::orientation() const
 {
-    return printer().pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
-}
-
-float PrintService::toCm(float value) const
-{
-    if (m_unit == Unit::Centimetre)
-        return value;
-    return float(units::cmFromTwips(value));
+    return printer().pageLayout().orientation() == QPageLayout::Landscape
+               ? PageOrientation::Landscape
+               : PageOrientation::Portrait;
 }
 
 void PrintService::paintPicture(const Picture& picture, float x, float y, float width, float height)
 {
-    m_page.steps.push_back(PictureStep{picture, toCm(x), toCm(y), toCm(width), toCm(height)});
+    m_page.steps.push_back(PictureStep{picture, x, y, width, height});
 }
 
 void PrintService::line(float x1, float y1, float x2, float y2)
 {
-    m_currentX = toCm(x1);
-    m_currentY = toCm(y1);
+    m_currentX = x1;
+    m_currentY = y1;
     lineTo(x2, y2);
 }
 
 void PrintService::lineTo(float x2, float y2)
 {
-    // The current point is kept in centimetres, so it survives a change of unit.
-    const LineStep step{m_currentX, m_currentY, toCm(x2), toCm(y2)};
+    const LineStep step{m_currentX, m_currentY, x2, y2};
     m_page.steps.push_back(step);
     m_currentX = step.x2;
     m_currentY = step.y2;
@@ -145,8 +135,7 @@ void PrintService::replacePrinter()
 bool PrintService::endDocument()
 {
     RecordedPage page = m_page;
-    page.orientation =
-        orientation() == kLandscape ? PageOrientation::Landscape : PageOrientation::Portrait;
+    page.orientation = orientation();
     m_page.steps.clear();
     if (page.isEmpty())
         return true;

@@ -41,7 +41,7 @@ QString SingleCopyGuard::lockNameFor(const QString& settingsFile)
 }
 
 SingleCopyGuard::SingleCopyGuard(std::vector<Place> places)
-    : places_(std::move(places))
+    : m_places(std::move(places))
 {
 }
 
@@ -49,25 +49,25 @@ SingleCopyGuard::~SingleCopyGuard() = default;
 
 QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
 {
-    const QString folder = firstSafeFolder(places_);
+    const QString folder = firstSafeFolder(m_places);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(lockNameFor(settingsFile));
 }
 
 bool SingleCopyGuard::anotherCopyRunning(const QString& settingsFile)
 {
-    if (lock_ && lock_->isLocked())
+    if (m_lock && m_lock->isLocked())
         return false;
     const QString path = lockPathFor(settingsFile);
     if (path.isEmpty()) {
         sayStartingAnyway();
         return false;
     }
-    lock_ = std::make_unique<QLockFile>(path);
+    m_lock = std::make_unique<QLockFile>(path);
     // Only a dead owner makes a lock stale; a copy that runs for days keeps it.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
         return false;
-    if (lock_->error() == QLockFile::LockFailedError)
+    if (m_lock->error() == QLockFile::LockFailedError)
         return true;
     sayStartingAnyway();
     return false;

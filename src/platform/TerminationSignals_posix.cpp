@@ -56,13 +56,13 @@ TerminationSignals::TerminationSignals(QObject* parent)
         pipeFds[0] = pipeFds[1] = -1;
         return;
     }
-    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!notifier_)
+    if (!m_notifier)
         return;
     restoreDefault(SIGTERM);
     restoreDefault(SIGHUP);

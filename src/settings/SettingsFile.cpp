@@ -21,8 +21,8 @@ using A = GeometryArray;
 // Line order of the file: for each cover, for each table index, h, v, X, Y.
 template <typename Visit> void forEachLine(Visit visit)
 {
-    static constexpr A kCover1[] = {A::Size1h, A::Size1v, A::CDX_A, A::CDY_A};
-    static constexpr A kCover2[] = {A::Size2h, A::Size2v, A::CDX_B, A::CDY_B};
+    static constexpr A kCover1[] = {A::Cover1Width, A::Cover1Height, A::Cover1X, A::Cover1Y};
+    static constexpr A kCover2[] = {A::Cover2Width, A::Cover2Height, A::Cover2X, A::Cover2Y};
     for (const auto& block : {kCover1, kCover2}) {
         for (int index = CoverGeometryTable::kFirstIndex; index <= CoverGeometryTable::kLastIndex;
              ++index) {
@@ -60,13 +60,13 @@ void syncFolder([[maybe_unused]] const QString& folder)
 } // namespace
 
 SettingsFile::SettingsFile(QString dataFolder)
-    : dataFolder_(std::move(dataFolder))
+    : m_dataFolder(std::move(dataFolder))
 {
 }
 
 QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
 
-QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
+QString SettingsFile::path() const { return QDir(m_dataFolder).filePath(fileName()); }
 
 void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table, QChar userSeparator)
 {
@@ -137,7 +137,7 @@ SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
     }
     if (!file.commit())
         return {false, file.errorString()};
-    syncFolder(dataFolder_);
+    syncFolder(m_dataFolder);
     return {true, {}};
 }
 

@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
     writeAll(settingsFile(), "35\r\n30,5\r\n3,0\r\n-2\r\n");
     frm_Main& w = load();
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("30"));
-    EXPECT_EQ(w.geometryTable().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
+    EXPECT_EQ(w.geometryTable().entry(A::Cover1Width, 1).asText(), QStringLiteral("30"));
     EXPECT_FLOAT_EQ(child<CoverPreview>("ImageA")->widthCm(), 15.0f);
     // Read as 30.5 under the point, so its box limits it like any 30.5.
     EXPECT_EQ(text("txtSize1v"), QStringLiteral("30"));
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
     EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
     CoverGeometryTable expected;
     CoverGeometryDefaults::resetToDefaults(expected);
-    expected.entry(A::CDX_B, 1) = GeometryEntry::text(QStringLiteral("2.545"));
+    expected.entry(A::Cover2X, 1) = GeometryEntry::text(QStringLiteral("2.545"));
     EXPECT_EQ(readAll(settingsFile()), SettingsFile::serialize(expected, u'.'));
 
     // A later close request (the reset after a signal, say) ends nothing twice.

@@ -65,7 +65,7 @@ protected:
             ASSERT_TRUE(printDialog);
             shownOrientation = printDialog->printer()->pageLayout().orientation();
             shownOptions = printDialog->options();
-            flagsWhileShown = dialog.Flags;
+            flagsWhileShown = dialog.flags;
             accept ? printDialog->accept() : printDialog->reject();
         };
     }
@@ -104,12 +104,12 @@ TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
     EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintToFile);
     EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintSelection);
     EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintPageRange);
-    EXPECT_EQ(dialog.Flags, 0x80004);
-    EXPECT_TRUE(dialog.CancelError);
+    EXPECT_EQ(dialog.flags, 0x80004);
+    EXPECT_TRUE(dialog.cancelError);
     EXPECT_TRUE(dialog.printerDefault());
     EXPECT_TRUE(service.followsDefaultPrinter());
-    EXPECT_EQ(service.unit(), PrintService::Unit::Centimetre);
-    EXPECT_EQ(service.orientation(), c.landscape ? 2 : 1);
+    EXPECT_EQ(service.orientation(),
+              c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
 
     const RecordedPage& sent = service.lastSentPage();
     EXPECT_EQ(sent.orientation,
@@ -131,15 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintSteps, CancelEndsBeforeAnythingIsDrawn)
 {
     for (Path path : {Path::Cover1, Path::Cover2, Path::Both}) {
-        service.setOrientation(1);
+        service.setOrientation(PageOrientation::Portrait);
         ModalDialogDriver driver(answer(false));
         EXPECT_EQ(print(path, true), PrintResult::Cancelled);
         EXPECT_EQ(driver.handledCount(), 1);
-        EXPECT_EQ(dialog.Flags, 0x8000C);
+        EXPECT_EQ(dialog.flags, 0x8000C);
         EXPECT_TRUE(service.page().isEmpty());
         EXPECT_TRUE(service.lastSentPage().isEmpty());
         // Only cover 1 would have set it after the dialog.
-        EXPECT_EQ(service.orientation(), path == Path::Cover1 ? 1 : 2);
+        EXPECT_EQ(service.orientation(),
+                  path == Path::Cover1 ? PageOrientation::Portrait : PageOrientation::Landscape);
     }
 }
 
@@ -169,7 +170,6 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
         EXPECT_EQ(print(c.path, false), PrintResult::BadPosition) << c.x.toStdString();
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(service.page().steps, c.left) << c.x.toStdString();
-        EXPECT_EQ(service.unit(), PrintService::Unit::Centimetre);
         EXPECT_TRUE(service.lastSentPage().isEmpty());
         *c.broken = saved;
     }
@@ -189,21 +189,16 @@ TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
     EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture1, -1.5f, 40, 0, 12));
 }
 
-TEST(PrintServiceRecording, LinesFromTheCurrentPointInTheCurrentUnit)
+TEST(PrintServiceRecording, LinesFromTheCurrentPoint)
 {
     ASSERT_TRUE(test::CupsEnvironment::scheduler());
     PrintService service;
-    // Twips until told otherwise, like the printer object it stands for.
-    service.line(0, 0, 1440, 567);
-    service.setUnit(PrintService::Unit::Centimetre);
+    service.line(0.5f, 0.25f, 2.54f, 1);
     service.lineTo(1, 1);
     service.lineTo(3, 4);
     ASSERT_EQ(service.page().steps.size(), 3u);
-    const auto& first = std::get<LineStep>(service.page().steps[0]);
-    EXPECT_FLOAT_EQ(first.x2, 2.54f);
-    EXPECT_NEAR(first.y2, 1.0, 1e-3);
-    // The current point carries over into the new unit.
-    EXPECT_EQ(service.page().steps[1], (PageStep{LineStep{first.x2, first.y2, 1, 1}}));
+    EXPECT_EQ(service.page().steps[0], (PageStep{LineStep{0.5f, 0.25f, 2.54f, 1}}));
+    EXPECT_EQ(service.page().steps[1], (PageStep{LineStep{2.54f, 1, 1, 1}}));
     EXPECT_EQ(service.page().steps[2], (PageStep{LineStep{1, 1, 3, 4}}));
     service.discardPage();
     EXPECT_TRUE(service.page().isEmpty());
@@ -215,7 +210,6 @@ TEST(PrintServiceRecording, FreshPrinterAfterAJobThatCouldNotStart)
     ASSERT_TRUE(scheduler);
     const int jobsBefore = scheduler->jobCount();
     PrintService service;
-    service.setUnit(PrintService::Unit::Centimetre);
     // What Qt leaves when it finds no print server: PDF output with no file to write.
     service.printer().setOutputFileName(QString());
     service.printer().setOutputFormat(QPrinter::PdfFormat);

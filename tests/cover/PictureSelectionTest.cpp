@@ -238,8 +238,8 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     EXPECT_EQ(rig.two.type->currentIndex(), 5);
     EXPECT_EQ(rig.two.h->text(), u"15.1");
     EXPECT_EQ(sizer->widthCm(), sizerWidth);
-    EXPECT_TRUE(dialog.CancelError);
-    EXPECT_EQ(dialog.Filter, u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
+    EXPECT_TRUE(dialog.cancelError);
+    EXPECT_EQ(dialog.filter, u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
                              u"|JPG Files (*.jpg, *.jpeg)|*.jpg;*.jpeg|GIF Files (*.gif)|*.gif"
                              u"|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
 }
@@ -311,11 +311,11 @@ TEST_F(PictureSelection, CurrentFolderFollowsTheChosenFileOnlyWithoutNoChangeDir
     const QString stay = writePicture(QDir(root.filePath(QStringLiteral("stay"))),
                                       QStringLiteral("b.png"), quadrantImage(QSize(50, 40)), "png");
 
-    dialog.Flags = 0;
+    dialog.flags = 0;
     ASSERT_TRUE(choose(CoverSlot::Cover1, follow));
     EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
 
-    dialog.Flags = CommonDialog::kNoChangeDir | CommonDialog::kHideReadOnly;
+    dialog.flags = OpenDialogFlag::KeepCurrentFolder | OpenDialogFlag::HideReadOnly;
     ASSERT_TRUE(choose(CoverSlot::Cover2, stay));
     EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
     EXPECT_EQ(QDir::currentPath(), before);

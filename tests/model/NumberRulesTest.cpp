@@ -30,8 +30,8 @@ TEST_P(NumericTextTest, RecognisesAndValues)
     const NumericCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
     const QChar sep = QLatin1Char(c.separator);
-    EXPECT_EQ(isNumericText(text, sep), c.value.has_value());
-    const auto value = valueOfNumericText(text, sep);
+    EXPECT_EQ(isWholeTextNumber(text, sep), c.value.has_value());
+    const auto value = wholeTextValue(text, sep);
     ASSERT_EQ(value.has_value(), c.value.has_value());
     if (value) {
         EXPECT_DOUBLE_EQ(*value, *c.value);
@@ -61,24 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumericValue, LeadingNumberWithThePointWhateverTheUsersFormat)
 {
-    EXPECT_DOUBLE_EQ(numericValue(u"30,5"), 30.0);
-    EXPECT_DOUBLE_EQ(numericValue(u"30.5"), 30.5);
-    EXPECT_DOUBLE_EQ(numericValue(u"  12.5cm"), 12.5);
-    EXPECT_DOUBLE_EQ(numericValue(u"-3"), -3.0);
-    EXPECT_DOUBLE_EQ(numericValue(u".5"), 0.5);
-    EXPECT_DOUBLE_EQ(numericValue(u"1e2x"), 100.0);
-    EXPECT_EQ(numericValue(u""), 0.0);
-    EXPECT_EQ(numericValue(u"abc"), 0.0);
-    EXPECT_EQ(numericValue(u"inf"), 0.0);
-    EXPECT_EQ(numericValue(u"-"), 0.0);
-    EXPECT_GT(numericValue(u"1e999"), 30.0);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u"30,5"), 30.0);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u"30.5"), 30.5);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u"  12.5cm"), 12.5);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u"-3"), -3.0);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u".5"), 0.5);
+    EXPECT_DOUBLE_EQ(leadingNumberWithPoint(u"1e2x"), 100.0);
+    EXPECT_EQ(leadingNumberWithPoint(u""), 0.0);
+    EXPECT_EQ(leadingNumberWithPoint(u"abc"), 0.0);
+    EXPECT_EQ(leadingNumberWithPoint(u"inf"), 0.0);
+    EXPECT_EQ(leadingNumberWithPoint(u"-"), 0.0);
+    EXPECT_GT(leadingNumberWithPoint(u"1e999"), 30.0);
     // Out of a double's range either way: far above every limit, or as good as 0.
-    EXPECT_GT(numericValue(QString(400, u'9')), 30.0);
-    EXPECT_GT(numericValue(QStringLiteral("1") + QString(400, u'0') + QStringLiteral("e-10")),
-              30.0);
-    EXPECT_EQ(numericValue(u"1e-999"), 0.0);
-    EXPECT_EQ(numericValue(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0.0);
-    EXPECT_EQ(numericValue(u"1000e-999cm"), 0.0);
+    EXPECT_GT(leadingNumberWithPoint(QString(400, u'9')), 30.0);
+    EXPECT_GT(
+        leadingNumberWithPoint(QStringLiteral("1") + QString(400, u'0') + QStringLiteral("e-10")),
+        30.0);
+    EXPECT_EQ(leadingNumberWithPoint(u"1e-999"), 0.0);
+    EXPECT_EQ(
+        leadingNumberWithPoint(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")),
+        0.0);
+    EXPECT_EQ(leadingNumberWithPoint(u"1000e-999cm"), 0.0);
 }
 
 TEST(LeadingNumberWithPointOrSeparator, TakesTheUsersSeparatorAsWellAsThePoint)

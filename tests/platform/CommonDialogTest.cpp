@@ -50,8 +50,8 @@ protected:
         photo = dir.filePath(QStringLiteral("photos/cover.jpg"));
         QFile file(photo);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        dialog.Filter = kPictureFilter;
-        dialog.CancelError = true;
+        dialog.filter = kPictureFilter;
+        dialog.cancelError = true;
     }
 
     QTemporaryDir dir;
@@ -64,13 +64,13 @@ TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
 {
     for (int flags : {0x80004, 0x8000C}) {
         CommonDialog fresh;
-        fresh.Filter = dialog.Filter;
-        fresh.Flags = flags;
+        fresh.filter = dialog.filter;
+        fresh.flags = flags;
         EXPECT_EQ(fresh.currentFolder(), startDir);
         ModalDialogDriver driver(ModalDialogDriver::typeFileName(photo));
-        ASSERT_EQ(fresh.ShowOpen(nullptr), DialogResult::Accepted) << flags;
+        ASSERT_EQ(fresh.showOpen(nullptr), DialogResult::Accepted) << flags;
         EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
-        EXPECT_EQ(fresh.FileName, photo);
+        EXPECT_EQ(fresh.fileName, photo);
         const QString expectedDir = (flags & 0x8) ? startDir : QFileInfo(photo).absolutePath();
         EXPECT_EQ(fresh.currentFolder(), expectedDir) << flags;
         // The process's own working directory is never moved.
@@ -80,23 +80,23 @@ TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
 
 TEST_F(OpenDialog, WithoutALastFileItStartsInTheCurrentFolder)
 {
-    dialog.Flags = 0;
+    dialog.flags = 0;
     ModalDialogDriver choose(ModalDialogDriver::typeFileName(photo));
-    ASSERT_EQ(dialog.ShowOpen(nullptr), DialogResult::Accepted);
-    dialog.FileName.clear();
+    ASSERT_EQ(dialog.showOpen(nullptr), DialogResult::Accepted);
+    dialog.fileName.clear();
     QString shownDir;
     ModalDialogDriver look([&](QWidget* widget) {
         if (auto* fileDialog = qobject_cast<QFileDialog*>(widget))
             shownDir = fileDialog->directory().absolutePath();
         ModalDialogDriver::reject(widget);
     });
-    EXPECT_EQ(dialog.ShowOpen(nullptr), DialogResult::Cancelled);
+    EXPECT_EQ(dialog.showOpen(nullptr), DialogResult::Cancelled);
     EXPECT_EQ(shownDir, QFileInfo(photo).absolutePath());
 }
 
 TEST_F(OpenDialog, StartsAtTheLastFileWithTheFilters)
 {
-    dialog.FileName = photo;
+    dialog.fileName = photo;
     QString shownDir;
     QStringList shownSelection, shownFilters;
     ModalDialogDriver driver([&](QWidget* widget) {
@@ -107,12 +107,12 @@ TEST_F(OpenDialog, StartsAtTheLastFileWithTheFilters)
         shownFilters = fileDialog->nameFilters();
         fileDialog->reject();
     });
-    EXPECT_EQ(dialog.ShowOpen(nullptr), DialogResult::Cancelled);
+    EXPECT_EQ(dialog.showOpen(nullptr), DialogResult::Cancelled);
     EXPECT_EQ(shownDir, QFileInfo(photo).absolutePath());
     EXPECT_EQ(shownSelection, QStringList{photo});
     EXPECT_EQ(shownFilters, CommonDialog::qtNameFilters(kPictureFilter));
     // A cancel changes nothing.
-    EXPECT_EQ(dialog.FileName, photo);
+    EXPECT_EQ(dialog.fileName, photo);
     EXPECT_EQ(QDir::currentPath(), startDir);
 }
 
@@ -126,7 +126,7 @@ TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
     };
     for (const Case c : {Case{0, true}, Case{0x8000C, false}}) {
         CommonDialog dialog;
-        dialog.Flags = c.flags;
+        dialog.flags = c.flags;
         QPrinter printer(QPrinter::HighResolution);
         QAbstractPrintDialog::PrintDialogOptions shown;
         ModalDialogDriver driver([&](QWidget* widget) {
@@ -135,7 +135,7 @@ TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
             shown = printDialog->options();
             printDialog->accept();
         });
-        ASSERT_EQ(dialog.ShowPrinter(nullptr, printer), DialogResult::Accepted);
+        ASSERT_EQ(dialog.showPrinter(nullptr, printer), DialogResult::Accepted);
         for (auto option : {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintSelection,
                             QAbstractPrintDialog::PrintPageRange}) {
             EXPECT_EQ(bool(shown & option), c.choices) << c.flags << " " << option;
@@ -185,7 +185,7 @@ TEST(PrinterDialog, WithoutPageNumbersNoPageChoiceIsOfferedAndTheWholeDocumentPr
     };
     for (const Case c : {Case{0, true}, Case{0x8000C, false}}) {
         CommonDialog dialog;
-        dialog.Flags = c.flags;
+        dialog.flags = c.flags;
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 2);
@@ -194,7 +194,7 @@ TEST(PrinterDialog, WithoutPageNumbersNoPageChoiceIsOfferedAndTheWholeDocumentPr
             offered = offeredTexts(widget);
             ModalDialogDriver::accept(widget);
         });
-        ASSERT_EQ(dialog.ShowPrinter(nullptr, printer), DialogResult::Accepted);
+        ASSERT_EQ(dialog.showPrinter(nullptr, printer), DialogResult::Accepted);
         EXPECT_TRUE(offered.contains(QStringLiteral("Print all")))
             << offered.join(u'|').toStdString();
         for (const char* choice : {"Pages from", "Pages", "Page Set:", "All Pages"}) {

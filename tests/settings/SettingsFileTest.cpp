@@ -81,8 +81,8 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip)
 
     CoverGeometryTable read;
     ASSERT_TRUE(file.read(read, u'.'));
-    EXPECT_EQ(read.entry(A::Size1h, 1), GeometryEntry::text(u"12.1"_qs));
-    EXPECT_EQ(read.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
+    EXPECT_EQ(read.entry(A::Cover1Width, 1), GeometryEntry::text(u"12.1"_qs));
+    EXPECT_EQ(read.entry(A::Cover2Y, 13), GeometryEntry::text(u"14"_qs));
     ASSERT_TRUE(file.write(read, u'.').ok);
     EXPECT_EQ(readRaw(), written);
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
@@ -138,7 +138,7 @@ TEST(SettingsFileLocales, NumbersReadInTheUsersFormWhicheverFormTheFileHas)
         CoverGeometryDefaults::fillUnsetEntries(table, c.reader);
         const GeometryEntry expected =
             c.entry ? GeometryEntry::text(QString::fromUtf8(c.entry)) : GeometryEntry::number(2.54);
-        EXPECT_EQ(table.entry(A::CDX_A, 1), expected);
+        EXPECT_EQ(table.entry(A::Cover1X, 1), expected);
     }
 }
 
@@ -159,8 +159,8 @@ TEST(SettingsFileLocales, ADefaultFileOfEitherFormWritesBackInTheOther)
 TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLines)
 {
     CoverGeometryTable table;
-    table.entry(A::Size1h, 1) = GeometryEntry::text(u" 12.5 "_qs);
-    table.entry(A::Size1v, 1) = GeometryEntry::text(u"\t3"_qs);
+    table.entry(A::Cover1Width, 1) = GeometryEntry::text(u" 12.5 "_qs);
+    table.entry(A::Cover1Height, 1) = GeometryEntry::text(u"\t3"_qs);
     const QByteArray bytes = SettingsFile::serialize(table, u'.');
     EXPECT_TRUE(bytes.startsWith("12.5\r\n\t3\r\n\r\n\r\n"));
     EXPECT_EQ(bytes.size(), 104 * 2 + 4 + 2);
@@ -174,17 +174,17 @@ TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest)
     writeRaw(bytes);
     CoverGeometryTable table;
     ASSERT_TRUE(file.read(table, u'.'));
-    EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 4), GeometryEntry::text(u"16"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 12), GeometryEntry::text(u"48"_qs));
-    EXPECT_EQ(table.entry(A::Size1h, 13), GeometryEntry::text(u"49"_qs));
-    EXPECT_EQ(table.entry(A::Size1v, 13), GeometryEntry::text(u"50"_qs));
-    EXPECT_TRUE(table.entry(A::CDX_A, 13).holdsNothing());
-    EXPECT_TRUE(table.entry(A::Size2h, 1).holdsNothing());
+    EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"1"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 4), GeometryEntry::text(u"16"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 12), GeometryEntry::text(u"48"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Width, 13), GeometryEntry::text(u"49"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Height, 13), GeometryEntry::text(u"50"_qs));
+    EXPECT_TRUE(table.entry(A::Cover1X, 13).holdsNothing());
+    EXPECT_TRUE(table.entry(A::Cover2Width, 1).holdsNothing());
 
     CoverGeometryDefaults::fillUnsetEntries(table, u'.');
-    EXPECT_EQ(table.entry(A::CDX_A, 13), GeometryEntry::number(2.54));
-    EXPECT_EQ(table.entry(A::CDY_B, 4), GeometryEntry::number(14.5));
+    EXPECT_EQ(table.entry(A::Cover1X, 13), GeometryEntry::number(2.54));
+    EXPECT_EQ(table.entry(A::Cover2Y, 4), GeometryEntry::number(14.5));
 }
 
 TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming)
@@ -192,11 +192,11 @@ TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming)
     writeRaw("30.5\r\n 7 \r\nabc\r\n\r\n");
     CoverGeometryTable table;
     ASSERT_TRUE(file.read(table, u'.'));
-    EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"30.5"_qs));
-    EXPECT_EQ(table.entry(A::Size1v, 1), GeometryEntry::text(u" 7 "_qs));
-    EXPECT_EQ(table.entry(A::CDX_A, 1), GeometryEntry::text(u"abc"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 1), GeometryEntry::text(QString()));
-    EXPECT_TRUE(table.entry(A::Size1h, 2).holdsNothing());
+    EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"30.5"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Height, 1), GeometryEntry::text(u" 7 "_qs));
+    EXPECT_EQ(table.entry(A::Cover1X, 1), GeometryEntry::text(u"abc"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 1), GeometryEntry::text(QString()));
+    EXPECT_TRUE(table.entry(A::Cover1Width, 2).holdsNothing());
 }
 
 TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
@@ -212,10 +212,10 @@ TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
         writeRaw(c.bytes);
         CoverGeometryTable table;
         ASSERT_TRUE(file.read(table, u'.')) << c.name;
-        EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs)) << c.name;
-        EXPECT_EQ(table.entry(A::CDY_A, 1), GeometryEntry::text(u"4"_qs)) << c.name;
-        EXPECT_EQ(table.entry(A::Size1h, 2), GeometryEntry::text(u"5"_qs)) << c.name;
-        EXPECT_TRUE(table.entry(A::Size1v, 2).holdsNothing()) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"1"_qs)) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Y, 1), GeometryEntry::text(u"4"_qs)) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Width, 2), GeometryEntry::text(u"5"_qs)) << c.name;
+        EXPECT_TRUE(table.entry(A::Cover1Height, 2).holdsNothing()) << c.name;
     }
 }
 
@@ -226,14 +226,14 @@ TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored)
     writeRaw(bytes);
     CoverGeometryTable table;
     ASSERT_TRUE(file.read(table, u'.'));
-    EXPECT_EQ(table.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
+    EXPECT_EQ(table.entry(A::Cover2Y, 13), GeometryEntry::text(u"14"_qs));
     EXPECT_EQ(SettingsFile::serialize(table, u'.'), defaultFileBytes());
 }
 
 TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone)
 {
     CoverGeometryTable table;
-    table.entry(A::CDX_A, 1) = GeometryEntry::text(u"3"_qs);
+    table.entry(A::Cover1X, 1) = GeometryEntry::text(u"3"_qs);
     const CoverGeometryTable before = table;
     EXPECT_FALSE(file.read(table, u'.'));
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"sleevium.slv"_qs));

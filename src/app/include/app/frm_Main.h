@@ -50,8 +50,8 @@ public:
     LoadResult frm_Main_Load();
 
     // The data folder found at start-up; empty when there is none.
-    const QString& dataFolder() const { return dataFolder_; }
-    CoverGeometryTable& geometryTable() { return table_; }
+    const QString& dataFolder() const { return m_dataFolder; }
+    CoverGeometryTable& geometryTable() { return m_table; }
 
 protected:
     // QueryUnload: every close saves and ends; it is never refused. The end of a desktop
@@ -90,15 +90,15 @@ private:
     void mnu_reset_Click();
     void mnu_Exit_Click();
 
-    MainWindowServices services_;
-    QString dataFolder_;
-    QChar decimalSeparator_;
-    CoverGeometryTable table_;
-    std::unique_ptr<CoverEditing> editing_;
+    MainWindowServices m_services;
+    QString m_dataFolder;
+    QChar m_decimalSeparator;
+    CoverGeometryTable m_table;
+    std::unique_ptr<CoverEditing> m_editing;
     CommonDialog cd_OpenPrint;
-    PrintService printer_;
-    bool ending_ = false;
-    bool centredWithFrame_ = false;
+    PrintService m_printer;
+    bool m_ending = false;
+    bool m_centredWithFrame = false;
 
     QComboBox* cmb_TypeA = nullptr;
     QComboBox* cmb_TypeB = nullptr;
@@ -116,7 +116,7 @@ private:
     QPushButton* cmd_PrintAB = nullptr;
     QPushButton* cmd_PrintB = nullptr;
     QCheckBox* chk_landscape1 = nullptr;
-    PicSizer* picSizer_ = nullptr;
+    PicSizer* m_picSizer = nullptr;
     QMenu* settings = nullptr;
     QAction* mnu_reset = nullptr;
     QAction* mnu_Exit = nullptr;

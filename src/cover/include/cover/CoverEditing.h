@@ -59,18 +59,17 @@ private:
     };
     enum class Dimension { Width, Height };
 
-    Slot& state(CoverSlot slot) { return slots_[slot == CoverSlot::Cover1 ? 0 : 1]; }
-    const Slot& state(CoverSlot slot) const { return slots_[slot == CoverSlot::Cover1 ? 0 : 1]; }
+    Slot& state(CoverSlot slot) { return m_slots[slot == CoverSlot::Cover1 ? 0 : 1]; }
+    const Slot& state(CoverSlot slot) const { return m_slots[slot == CoverSlot::Cover1 ? 0 : 1]; }
 
     void positionEdit(CoverSlot slot, QLineEdit* box, GeometryArray array);
     void sizeEdit(CoverSlot slot, QLineEdit* box, GeometryArray array, Dimension dimension);
     void storeText(CoverSlot slot, GeometryArray array, const QString& text);
-    double asNumber(const GeometryEntry& entry) const;
 
-    CoverGeometryTable& table_;
-    std::array<Slot, 2> slots_;
-    QCheckBox* landscape_;
-    QChar separator_;
+    CoverGeometryTable& m_table;
+    std::array<Slot, 2> m_slots;
+    QCheckBox* m_landscape;
+    QChar m_separator;
 };
 
 } // namespace sleevium

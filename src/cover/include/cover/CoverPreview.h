@@ -21,14 +21,14 @@ class CoverPreview : public QWidget {
 public:
     explicit CoverPreview(QWidget* parent = nullptr);
 
-    float widthCm() const { return widthCm_; }
-    float heightCm() const { return heightCm_; }
+    float widthCm() const { return m_widthCm; }
+    float heightCm() const { return m_heightCm; }
     void setWidthCm(float width);
     void setHeightCm(float height);
     // Top-left corner in the parent's coordinates, in centimetres.
     void setOriginCm(QPointF topLeftCm);
 
-    const Picture& picture() const { return picture_; }
+    const Picture& picture() const { return m_picture; }
     void setPicture(const Picture& picture);
 
 signals:
@@ -44,15 +44,15 @@ private:
     void applyGeometry();
     const QPixmap& scaledPicture();
 
-    float widthCm_ = 0;
-    float heightCm_ = 0;
-    QPointF originCm_;
-    Picture picture_;
-    bool pressed_ = false;
+    float m_widthCm = 0;
+    float m_heightCm = 0;
+    QPointF m_originCm;
+    Picture m_picture;
+    bool m_pressed = false;
 
     // The picture scaled to the widget's device pixels; redone only when either changes.
-    QPixmap scaled_;
-    qint64 scaledKey_ = 0;
+    QPixmap m_scaled;
+    qint64 m_scaledKey = 0;
 };
 
 } // namespace sleevium

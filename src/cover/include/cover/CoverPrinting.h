@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CommonDialog.h"
 #include "platform/Picture.h"
 
 #include <QString>
@@ -39,8 +40,13 @@ PrintResult printCover2(PrintContext& context, const CoverPrintInput& cover, boo
 PrintResult printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                             const CoverPrintInput& cover2, bool landscape);
 
-// The dialog flags around the printer dialog.
-inline constexpr int kPrinterDialogFlags = 0x8000C;
-inline constexpr int kFlagsAfterPrinterDialog = 0x80004;
+// The dialog flags around the printer dialog (0x8000C, then 0x80004): the printer dialog
+// offers no selection, no page range and no print to file; the open dialog that follows
+// hides the read-only box, may move the current folder and looks like an explorer.
+inline constexpr int kPrinterDialogFlags = PrinterDialogFlag::NoSelection |
+                                           PrinterDialogFlag::NoPageNumbers |
+                                           PrinterDialogFlag::DisablePrintToFile;
+inline constexpr int kFlagsAfterPrinterDialog =
+    OpenDialogFlag::HideReadOnly | OpenDialogFlag::Explorer;
 
 } // namespace sleevium

@@ -26,8 +26,8 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    QSize naturalSize_;
-    bool hasPicture_ = false;
+    QSize m_naturalSize;
+    bool m_hasPicture = false;
 };
 
 } // namespace sleevium

@@ -7,12 +7,23 @@
 
 namespace sleevium {
 
-// The eight arrays of the table, in the order the defaults are filled.
-enum class GeometryArray { CDX_A, CDY_A, Size1h, Size1v, CDX_B, CDY_B, Size2h, Size2v };
+// The eight arrays of the table, in the order the defaults are filled: each cover's print
+// position X and Y and its printed width (horizontal size) and height (vertical size).
+enum class GeometryArray {
+    Cover1X,
+    Cover1Y,
+    Cover1Width,
+    Cover1Height,
+    Cover2X,
+    Cover2Y,
+    Cover2Width,
+    Cover2Height
+};
 
 inline constexpr std::array<GeometryArray, 8> kAllGeometryArrays = {
-    GeometryArray::CDX_A, GeometryArray::CDY_A, GeometryArray::Size1h, GeometryArray::Size1v,
-    GeometryArray::CDX_B, GeometryArray::CDY_B, GeometryArray::Size2h, GeometryArray::Size2v};
+    GeometryArray::Cover1X,      GeometryArray::Cover1Y,     GeometryArray::Cover1Width,
+    GeometryArray::Cover1Height, GeometryArray::Cover2X,     GeometryArray::Cover2Y,
+    GeometryArray::Cover2Width,  GeometryArray::Cover2Height};
 
 constexpr CoverSlot coverOf(GeometryArray array)
 {
@@ -29,17 +40,17 @@ public:
 
     GeometryEntry& entry(GeometryArray array, int index)
     {
-        return arrays_.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
+        return m_arrays.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
     }
     const GeometryEntry& entry(GeometryArray array, int index) const
     {
-        return arrays_.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
+        return m_arrays.at(static_cast<std::size_t>(array)).at(static_cast<std::size_t>(index));
     }
 
     friend bool operator==(const CoverGeometryTable&, const CoverGeometryTable&) = default;
 
 private:
-    std::array<std::array<GeometryEntry, kSlots>, kAllGeometryArrays.size()> arrays_;
+    std::array<std::array<GeometryEntry, kSlots>, kAllGeometryArrays.size()> m_arrays;
 };
 
 } // namespace sleevium

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <optional>
 #include <variant>
 
 namespace sleevium {
@@ -14,18 +15,19 @@ public:
     static GeometryEntry number(double value) { return GeometryEntry(Value(value)); }
     static GeometryEntry text(QString value) { return GeometryEntry(Value(std::move(value))); }
 
-    bool holdsNothing() const { return std::holds_alternative<std::monostate>(value_); }
-    bool holdsNumber() const { return std::holds_alternative<double>(value_); }
-    bool holdsText() const { return std::holds_alternative<QString>(value_); }
-    double asNumber() const { return std::get<double>(value_); }
-    const QString& asText() const { return std::get<QString>(value_); }
+    bool holdsNothing() const { return std::holds_alternative<std::monostate>(m_value); }
+    bool holdsNumber() const { return std::holds_alternative<double>(m_value); }
+    bool holdsText() const { return std::holds_alternative<QString>(m_value); }
+    double asNumber() const { return std::get<double>(m_value); }
+    const QString& asText() const { return std::get<QString>(m_value); }
 
     // Nothing gives the empty text, a number its shortest decimal text with the given
     // separator, a text itself.
     QString toText(QChar decimalSeparator) const;
 
-    // The number, or the leading number of the text read with the point; 0 otherwise.
-    double numericValue() const;
+    // The stored value: a number as it is, a text when the whole text is one number with the
+    // user's separator; nothing otherwise.
+    std::optional<double> value(QChar userSeparator) const;
 
     // Unset entries take their default when unset entries are filled: a number 0, or a text
     // whose leading number, read with the point or the user's separator, is 0.
@@ -36,10 +38,10 @@ public:
 private:
     using Value = std::variant<std::monostate, double, QString>;
     explicit GeometryEntry(Value value)
-        : value_(std::move(value))
+        : m_value(std::move(value))
     {
     }
-    Value value_;
+    Value m_value;
 };
 
 } // namespace sleevium

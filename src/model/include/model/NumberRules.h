@@ -13,17 +13,17 @@ namespace sleevium::numbers {
 // optional sign, digits with at most one decimal separator (at least one digit), and
 // an optional exponent. A number too large for a double is not numeric; one too close to
 // zero for a double is 0.
-bool isNumericText(QStringView text, QChar decimalSeparator);
+bool isWholeTextNumber(QStringView text, QChar decimalSeparator);
 
 // The number a numeric text denotes; nothing for a text that is not numeric.
-std::optional<double> valueOfNumericText(QStringView text, QChar decimalSeparator);
+std::optional<double> wholeTextValue(QStringView text, QChar decimalSeparator);
 
 // The number at the start of the text after leading blanks, with the point as decimal
 // separator whatever the user's format; 0 when the text does not begin with a number.
-double numericValue(QStringView text);
+double leadingNumberWithPoint(QStringView text);
 
-// The leading number as numericValue() reads it, except that the user's separator counts as a
-// decimal separator as well as the point: "0,5" is 0.5 under a comma, so it is not mistaken
+// The leading number as leadingNumberWithPoint() reads it, except that the user's separator counts
+// as a decimal separator as well as the point: "0,5" is 0.5 under a comma, so it is not mistaken
 // for 0. Used only to tell whether an entry is unset.
 double leadingNumberWithPointOrSeparator(QStringView text, QChar userSeparator);
 

@@ -9,15 +9,11 @@ class QPrinter;
 
 namespace sleevium {
 
-// The program-wide printer: keeps the printer, orientation and unit between prints. Drawing
-// calls record the page; endDocument() renders it onto the printer as one job, so a print
-// that fails halfway never reaches the printer.
+// The program-wide printer: keeps the printer and orientation between prints. Drawing calls
+// record the page, in centimetres; endDocument() renders it onto the printer as one job, so
+// a print that fails halfway never reaches the printer.
 class PrintService {
 public:
-    enum class Unit { Twip, Centimetre };
-    static constexpr int kPortrait = 1;
-    static constexpr int kLandscape = 2;
-
     PrintService();
     ~PrintService();
     PrintService(const PrintService&) = delete;
@@ -31,14 +27,10 @@ public:
     void setFollowDefaultPrinter(bool follow);
     bool followsDefaultPrinter() const { return m_followDefault; }
 
-    // 1 portrait, 2 landscape; other values are ignored.
-    void setOrientation(int orientation);
-    int orientation() const;
+    void setOrientation(PageOrientation orientation);
+    PageOrientation orientation() const;
 
-    void setUnit(Unit unit) { m_unit = unit; }
-    Unit unit() const { return m_unit; }
-
-    // Coordinates in the current unit from the printable area's top-left corner.
+    // Centimetres from the printable area's top-left corner.
     void paintPicture(const Picture& picture, float x, float y, float width, float height);
     void line(float x1, float y1, float x2, float y2);
     void lineTo(float x2, float y2);
@@ -53,13 +45,11 @@ public:
     const RecordedPage& lastSentPage() const { return m_lastSent; }
 
 private:
-    float toCm(float value) const;
     void applyDefaultPrinter();
     void replacePrinter();
 
     mutable std::unique_ptr<QPrinter> m_printer;
     bool m_followDefault = false;
-    Unit m_unit = Unit::Twip;
     RecordedPage m_page;
     RecordedPage m_lastSent;
     float m_currentX = 0;

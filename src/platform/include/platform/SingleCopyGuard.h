@@ -43,8 +43,8 @@ public:
     QString lockPathFor(const QString& settingsFile) const;
 
 private:
-    std::vector<Place> places_;
-    std::unique_ptr<QLockFile> lock_;
+    std::vector<Place> m_places;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace sleevium

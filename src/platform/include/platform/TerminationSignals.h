@@ -15,7 +15,7 @@ public:
     ~TerminationSignals() override;
 
     // False when the pipe or the handlers could not be set up.
-    bool isActive() const { return notifier_ != nullptr; }
+    bool isActive() const { return m_notifier != nullptr; }
 
 signals:
     // The system asked the program to end.
@@ -24,7 +24,7 @@ signals:
 private:
     void readPipe();
 
-    QSocketNotifier* notifier_ = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace sleevium

@@ -40,7 +40,7 @@ public:
     static QByteArray serialize(const CoverGeometryTable& table, QChar decimalSeparator);
 
 private:
-    QString dataFolder_;
+    QString m_dataFolder;
 };
 
 } // namespace sleevium
