@@ -16,6 +16,9 @@ constexpr bool kStoreIsAFile = true;
 constexpr bool kStoreIsAFile = false;
 #endif
 
+// The program's own store is under a hundred bytes; Qt reads the file whole before writing.
+constexpr qint64 kMaxStoreBytes = 1024 * 1024;
+
 } // namespace
 
 QString SettingsStore::filePath()
@@ -37,7 +40,7 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
         // the name stands for on sync: the file is checked first, and opened by its path
         // (the same file and format as the native store, without the system-wide fallbacks).
         const QString path = filePath();
-        if (const QString refusal = refusalToReplace(path); !refusal.isEmpty())
+        if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty())
             return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
@@ -45,9 +48,19 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
             std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                         QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
     }
-    settings->setValue(section + u'/' + key, value);
+    const QString name = section + u'/' + key;
+    settings->setValue(name, value);
     settings->sync();
-    if (settings->status() != QSettings::NoError)
+    const QSettings::Status status = settings->status();
+    settings.reset();
+    if (status == QSettings::FormatError && kStoreIsAFile) {
+        // A damaged file gives a format error at the read, which the status keeps whether
+        // the rewrite then worked or not: a fresh read of the rewritten file tells.
+        const QSettings again(filePath(), QSettings::IniFormat);
+        if (again.status() == QSettings::NoError && again.value(name).toString() == value)
+            return {true, {}};
+    }
+    if (status != QSettings::NoError)
         return {false, QStringLiteral("the settings store could not be written")};
     return {true, {}};
 }

@@ -11,7 +11,18 @@
 
 namespace sleevium {
 
-QString refusalToReplace(const QString& path)
+namespace {
+
+QString sizeRefusal(qint64 size, qint64 maxBytes)
+{
+    if (maxBytes < 0 || size <= maxBytes)
+        return {};
+    return QStringLiteral("larger than %1 bytes").arg(maxBytes);
+}
+
+} // namespace
+
+QString refusalToReplace(const QString& path, qint64 maxBytes)
 {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
@@ -22,7 +33,7 @@ QString refusalToReplace(const QString& path)
         return QString::fromLocal8Bit(std::strerror(errno));
     }
     if (S_ISREG(st.st_mode))
-        return {};
+        return sizeRefusal(st.st_size, maxBytes);
     if (!S_ISLNK(st.st_mode))
         return QStringLiteral("not a regular file");
     if (::stat(name.constData(), &st) != 0) {
@@ -32,14 +43,16 @@ QString refusalToReplace(const QString& path)
     }
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("a link to something that is not a regular file");
-    return {};
+    return sizeRefusal(st.st_size, maxBytes);
 #else
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
     if (info.isSymLink() && !info.exists())
         return QStringLiteral("a link that leads nowhere");
-    return info.isFile() ? QString() : QStringLiteral("not a regular file");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    return sizeRefusal(info.size(), maxBytes);
 #endif
 }
 

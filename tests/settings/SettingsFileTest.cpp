@@ -287,6 +287,11 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("old\r\n");
         }
+        if (kind == "2 GB sparse file") {
+            QFile file(target());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64(2) << 30));
+        }
     }
 
     static mode_t typeOf(const QString& path)
@@ -363,7 +368,9 @@ TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
 }
 
 // The settings store's file is written by Qt's settings class, which would replace
-// whatever the name stands for; the same rule as for the settings file holds.
+// whatever the name stands for and reads the old file whole first; the same rule as for the
+// settings file holds, and a file above 1 MiB (the program's own is under 100 bytes) is not
+// read. A FIFO would block the read for ever.
 class StoreTarget : public SaveTarget {
 protected:
     QString store() const
@@ -401,6 +408,9 @@ TEST_P(StoreTarget, WritesOnlyToAFileOrThroughALinkToOne)
         if (kind == "link to a device") {
             EXPECT_EQ(typeOf(node()), mode_t(S_IFCHR));
         }
+        if (kind == "2 GB sparse file") {
+            EXPECT_EQ(QFileInfo(store()).size(), qint64(2) << 30) << "left as it was";
+        }
         if (kind == "dangling link") {
             EXPECT_FALSE(QFile::exists(dir.filePath(u"mine.slv"_qs)));
         }
@@ -411,6 +421,10 @@ TEST_P(StoreTarget, WritesOnlyToAFileOrThroughALinkToOne)
 // only absolute ones (or none) are moved there.
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreTarget,
                          testing::Values(SaveTargetCase{"nothing", true},
+                                         // Not a settings file at all: Qt rewrites it.
+                                         SaveTargetCase{"file", true},
+                                         SaveTargetCase{"FIFO", false},
+                                         SaveTargetCase{"2 GB sparse file", false},
                                          SaveTargetCase{"device", false},
                                          SaveTargetCase{"link to a device", false},
                                          SaveTargetCase{"dangling link", false}),
