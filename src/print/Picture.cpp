@@ -48,15 +48,33 @@ private:
     int m_previous;
 };
 
-// Reads the header; the stored size with the EXIF rotation applied, or an empty size when
-// the bytes are no picture or claim an absurd size.
-QSize uprightSizeFromHeader(QImageReader& reader)
+// What a failed read says about itself; Qt gives no text for some failures.
+QString readerError(const QImageReader& reader)
+{
+    const QString text = reader.errorString();
+    return text.isEmpty() ? QStringLiteral("no readable picture") : text;
+}
+
+QString tooManyPixels(QSize size)
+{
+    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
+// why) when the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
 {
     const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty())
+    if (!stored.isValid() || stored.isEmpty()) {
+        error = readerError(reader);
         return {};
-    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels)
+    }
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels) {
+        error = tooManyPixels(stored);
         return {};
+    }
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
@@ -64,26 +82,44 @@ QSize uprightSizeFromHeader(QImageReader& reader)
 
 } // namespace
 
-Picture Picture::fromEncoded(QByteArray bytes)
+Picture Picture::fromEncoded(QByteArray bytes, QString* error)
 {
-    if (bytes.isEmpty())
+    QString why;
+    Picture picture = decode(std::move(bytes), why);
+    if (error)
+        *error = picture.isNull() ? why : QString();
+    return picture;
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error)
+{
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("the file is empty");
         return {};
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    QSize natural = uprightSizeFromHeader(reader);
+    QSize natural = uprightSizeFromHeader(reader, error);
     QImage preview;
     if (natural.isEmpty()) {
         // Some readers (Apple icons) tell no size before decoding: decode in full, within
         // the largest picture taken, and learn the size from the result.
         if (reader.size().isValid())
             return {};
+        error.clear();
         const AllocationLimitFor limit(QSize(kMaxSide, kMaxSide));
         preview = reader.read();
         natural = preview.size();
-        if (preview.isNull() || qint64(natural.width()) * natural.height() > kMaxPixels)
+        if (preview.isNull()) {
+            error = readerError(reader);
             return {};
+        }
+        if (qint64(natural.width()) * natural.height() > kMaxPixels) {
+            error = tooManyPixels(natural);
+            return {};
+        }
         if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
             preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
                                      Qt::SmoothTransformation);
@@ -101,8 +137,10 @@ Picture Picture::fromEncoded(QByteArray bytes)
         // Formats without scaled reads decode in full first.
         const AllocationLimitFor limit(natural);
         preview = reader.read();
-        if (preview.isNull())
+        if (preview.isNull()) {
+            error = readerError(reader);
             return {};
+        }
     }
 
     auto data = std::make_shared<Data>();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <memory>
 
 namespace sleevium {
@@ -14,8 +15,9 @@ class Picture {
 public:
     Picture() = default;
 
-    // A picture from a file's bytes; a null picture when the bytes are no readable picture.
-    static Picture fromEncoded(QByteArray bytes);
+    // A picture from a file's bytes; a null picture when the bytes are no readable picture,
+    // and then, with error given, why not.
+    static Picture fromEncoded(QByteArray bytes, QString* error = nullptr);
     // A picture of an image already in memory (stored lossless).
     static Picture fromImage(const QImage& image);
 
@@ -41,6 +43,8 @@ public:
     }
 
 private:
+    static Picture decode(QByteArray bytes, QString& error);
+
     struct Data;
     std::shared_ptr<const Data> d;
 };
