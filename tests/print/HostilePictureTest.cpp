@@ -1,6 +1,9 @@
 // Files no picture reader should be handed blindly, each loaded by picture_probe in a
 // process of its own: a hang, an abort or a memory flood there fails the case here.
 
+#include "HostileFiles.h"
+#include "print/Picture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -56,10 +59,22 @@ ProbeResult probe(const QString& path, bool print = false)
     return result;
 }
 
+using namespace sleevium;
+
+// What a refused or loaded file may cost on top of the decoded picture: the program itself,
+// the file's bytes and the preview.
+constexpr qint64 kMarginKb = 160 * 1024;
+constexpr qint64 kBudgetKb = Picture::kDecodeBudgetBytes / 1024;
+
 class HostilePictures : public testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString file(const char* name, const QByteArray& bytes) const
+    {
+        EXPECT_TRUE(test::writeFile(path(name), bytes)) << name;
+        return path(name);
+    }
 };
 
 // Devices and FIFOs have no size to check and no end (or no writer): the loader must look at
@@ -81,6 +96,38 @@ TEST_F(HostilePictures, DevicesAndFifosAreRefusedWithoutHanging)
         ASSERT_TRUE(result.finished) << "hangs";
         EXPECT_FALSE(result.crashed);
         EXPECT_TRUE(result.verdict.startsWith(u"refused")) << qPrintable(result.verdict);
+    }
+}
+
+// A 2 MB PNG of 16384 x 16384 16-bit RGBA zeros unpacks to 2 GiB: refused from its header,
+// before any pixel is decoded.
+TEST_F(HostilePictures, ABombOverTheDecodeBudgetIsRefusedFromItsHeader)
+{
+    const ProbeResult result = probe(file("bomb16.png", test::pngOfZeros(16384, 16384, 16, 6)));
+    ASSERT_TRUE(result.finished) << "hangs";
+    EXPECT_FALSE(result.crashed);
+    EXPECT_TRUE(result.verdict.startsWith(u"refused")) << qPrintable(result.verdict);
+    EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+}
+
+// The largest pictures the budget takes: the pixel cap at 8 bits a channel (1 GiB decoded)
+// and a 200-megapixel photo (800 MB) load and decode again for printing, within the budget.
+TEST_F(HostilePictures, PicturesWithinTheDecodeBudgetLoadAndPrint)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cap.png", test::pngOfZeros(16384, 16384, 8, 6)},
+        {"photo200mp.png", test::pngOfZeros(16384, 12208, 8, 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const ProbeResult result = probe(file(name, bytes), true);
+        ASSERT_TRUE(result.finished) << "hangs";
+        EXPECT_FALSE(result.crashed);
+        EXPECT_TRUE(result.verdict.startsWith(u"loaded ")) << qPrintable(result.verdict);
+        EXPECT_TRUE(result.full.startsWith(u"full ")) << qPrintable(result.full);
+        EXPECT_NE(result.full, u"full refused");
+        EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+        std::printf("%s: peak %lld MiB\n", name, result.peakKb / 1024);
     }
 }
 
