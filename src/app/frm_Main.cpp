@@ -298,6 +298,9 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     dataFolder_ = folder.path;
     if (!folder.problem.isEmpty())
         printError(folder.problem);
+    // Only now that no other copy can be saving: what a killed save left behind.
+    else if (!dataFolder_.isEmpty())
+        SettingsFile(dataFolder_).removeLeftovers();
 
     centreOnScreen();
 

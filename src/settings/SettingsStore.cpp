@@ -42,6 +42,9 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
         const QString path = filePath();
         if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty())
             return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
+        // Qt saves it through QSaveFile: a kill in the middle can leave Sleevium.conf.XXXXXX
+        // where the file system has no unnamed temporary files. A user's own file may have
+        // that form too, so nothing removes them.
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
         settings =
