@@ -297,6 +297,9 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     m_dataFolder = folder.path;
     if (!folder.problem.isEmpty())
         printError(folder.problem);
+    // Only now that no other copy can be saving: what a killed save left behind.
+    else if (!m_dataFolder.isEmpty())
+        SettingsFile(m_dataFolder).removeLeftovers();
 
     centreOnScreen();
 
@@ -370,8 +373,10 @@ void frm_Main::closeEvent(QCloseEvent* event)
 
 void frm_Main::saveSettings()
 {
-    if (!SettingsStore::storePath(cd_OpenPrint.currentFolder()))
-        printError(QStringLiteral("cannot store the working directory setting"));
+    if (const SettingsWriteResult stored = SettingsStore::storePath(cd_OpenPrint.currentFolder());
+        !stored.ok)
+        printError(
+            QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
     if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         return;
