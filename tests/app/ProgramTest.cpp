@@ -2,7 +2,6 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
-#include "SessionManager.h"
 #include "TestEnvironment.h"
 #include "XDisplay.h"
 #include "cover/CoverGeometryDefaults.h"
@@ -18,6 +17,10 @@
 
 #include <csignal>
 #include <cstdlib>
+
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
+#include "SessionManager.h"
+#endif
 
 using namespace sleevium;
 using test::XDisplay;
@@ -233,6 +236,8 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
     }
 }
 
+// Built only where libSM and libICE are there.
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
 TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
 {
     test::SessionManager session;
@@ -256,6 +261,7 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+#endif
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {
