@@ -130,6 +130,23 @@ protected:
         ASSERT_TRUE(display.typeText(text));
     }
 
+    // Returns once the program has handled every key sent so far, for the tests that go on
+    // by another way than X (a signal, the session manager). The server hands a client its
+    // events in order, so when the Settings menu that Alt+S opens is on screen, the keys
+    // before it have been seen; Escape then closes the menu again.
+    void waitUntilKeysAreSeen(QProcess& process, const QString& main)
+    {
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+s")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, kTitle, [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        })) << "the Settings menu did not open";
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, kTitle, [&](const QStringList& w) {
+            return w == QStringList{main};
+        })) << "the Settings menu did not close";
+    }
+
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
 
@@ -228,8 +245,10 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
         typeIntoFirstSizeBox(QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
         ::kill(pid_t(app->processId()), signal);
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
@@ -244,8 +263,10 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
     auto app = launch(1, QStringLiteral("C.UTF-8"), session.address());
     ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("8"));
+    waitUntilKeysAreSeen(*app, main);
 
     // A checkpoint asks the program to save its data while the session goes on.
     ASSERT_TRUE(session.saveYourself(false));

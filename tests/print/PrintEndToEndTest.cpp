@@ -65,7 +65,8 @@ protected:
             return {};
         QProcess pdfinfo;
         pdfinfo.start(QStringLiteral("pdfinfo"), {files.constLast()});
-        pdfinfo.waitForFinished(-1);
+        EXPECT_TRUE(pdfinfo.waitForFinished(60000)) << "pdfinfo did not finish";
+        EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
         const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
         EXPECT_TRUE(info.contains(QStringLiteral("Producer:        Qt 6"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Title:           Sleevium")));

@@ -13,7 +13,9 @@ namespace sleevium::test {
 
 // Answers the modal dialogs a call under test opens, in order, so the real exec() runs:
 // a timer polls QApplication::activeModalWidget() and hands each new dialog to the next
-// action. Create it just before the call that shows the dialogs.
+// action. Create it just before the call that shows the dialogs. A dialog that comes when no
+// answer is left, or that an answer leaves open for ten seconds, fails the test with its
+// class and title and is rejected, so a test never waits for it forever.
 class ModalDialogDriver : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,11 @@ public:
     QStringList dialogClasses() const { return m_seen; }
     // Actions not used because no further dialog came.
     int pendingCount() const { return int(m_actions.size()); }
+    // The dialogs that came with no answer left, as "class \"title\"".
+    QStringList unexpectedDialogs() const { return m_unexpected; }
+
+    // "QMessageBox \"Title\" saying \"text\"", for failure messages.
+    static QString describe(const QWidget* dialog);
 
 private:
     void poll();
@@ -40,6 +47,7 @@ private:
     std::deque<Action> m_actions;
     QPointer<QWidget> m_lastDialog;
     QStringList m_seen;
+    QStringList m_unexpected;
     int m_pollsOnSameDialog = 0;
     QTimer m_timer;
 };
