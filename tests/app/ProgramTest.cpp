@@ -3,9 +3,8 @@
 // own HOME, XDG folders and working directory.
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XDisplay.h"
-#include "cover/CoverGeometryDefaults.h"
-#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,25 +22,14 @@
 #endif
 
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using test::XDisplay;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
-
-QByteArray defaultFileBytes(QChar decimalSeparator = u'.')
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, decimalSeparator);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
@@ -234,7 +222,7 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     typeIntoFirstSizeBox(QStringLiteral("7,5"));
     closeByWindowManager();
     expectCleanExit(*app);
-    QByteArray expected = defaultFileBytes(u',');
+    QByteArray expected = defaultFileBytes(',');
     expected.replace(0, 4, "7,5");
     EXPECT_EQ(readAll(account.settingsFile()), expected);
 }

@@ -65,7 +65,7 @@ TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
         QDir::setCurrent(startDir);
         dialog.FileName.clear();
         dialog.Flags = flags;
-        ModalDialogDriver driver(ModalDialogDriver::typeFileName(photo));
+        ModalDialogDriver driver(ModalDialogDriver::chooseFile(photo));
         ASSERT_EQ(dialog.ShowOpen(nullptr), DialogResult::Accepted) << flags;
         EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
         EXPECT_EQ(dialog.FileName, photo);

@@ -1,4 +1,5 @@
 #include "print/Picture.h"
+#include "TestPictures.h"
 #include "print/PictureLoader.h"
 
 #include <QBuffer>
@@ -202,23 +203,6 @@ TEST_F(PictureFiles, ExifOrientationSixStandsUpright)
     EXPECT_GT(qRed(full.pixel(500, 300)), 200);
 }
 
-// 60000 x 60000, 24 bits a pixel, and no pixel data.
-QByteArray absurdBmpHeader()
-{
-    QByteArray bmp(54, '\0');
-    const auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 60000);
-    put32(22, 60000);
-    qToLittleEndian(quint16(1), bmp.data() + 26);
-    qToLittleEndian(quint16(24), bmp.data() + 28);
-    return bmp;
-}
-
 TEST_F(PictureFiles, NoPictureIsAFailure)
 {
     QByteArray random(4096, '\0');
@@ -231,7 +215,7 @@ TEST_F(PictureFiles, NoPictureIsAFailure)
         {"empty.jpg", QByteArray()},
         {"random.jpg", random},
         {"notes.txt", QByteArray("Not a picture at all.\n")},
-        {"huge.bmp", absurdBmpHeader()},
+        {"huge.bmp", test::hugeBitmapHeader()},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(loadPicture(write(QString::fromLatin1(name), bytes))) << name;

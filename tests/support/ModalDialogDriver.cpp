@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -92,16 +94,20 @@ void ModalDialogDriver::reject(QWidget* dialog)
         d->reject();
 }
 
-ModalDialogDriver::Action ModalDialogDriver::typeFileName(const QString& name)
+ModalDialogDriver::Action ModalDialogDriver::chooseFile(const QString& path, Filter filter)
 {
-    return [name](QWidget* dialog) {
+    return [path, filter](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!edit) {
+        if (!files || !edit) {
+            ADD_FAILURE() << "an open dialog was expected, not " << qPrintable(describe(dialog));
             reject(dialog);
             return;
         }
-        // Set, not typed: typing a path opens the completer's popup over the dialog.
-        edit->setText(name);
+        if (filter == Filter::Last)
+            files->selectNameFilter(files->nameFilters().constLast());
+        files->setDirectory(QFileInfo(path).absolutePath());
+        edit->setText(path);
         accept(dialog);
     };
 }

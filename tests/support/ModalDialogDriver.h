@@ -27,8 +27,12 @@ public:
     // The usual answers.
     static void accept(QWidget* dialog);
     static void reject(QWidget* dialog);
-    // Types the name into a file dialog's file name box and confirms it.
-    static Action typeFileName(const QString& name);
+    // Which name filter an open dialog shows when a file is chosen in it.
+    enum class Filter { AsOffered, Last };
+    // Chooses the file in an open dialog: goes to its folder, puts the path into the file name
+    // box at once and confirms it. Typed key by key, the dialog's completer would select every
+    // folder passed on the way. Any other dialog fails the test and is rejected.
+    static Action chooseFile(const QString& path, Filter filter = Filter::AsOffered);
 
     // How many dialogs were answered, and the class names of those dialogs.
     int handledCount() const { return int(m_seen.size()); }
