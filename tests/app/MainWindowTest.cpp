@@ -3,6 +3,7 @@
 
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "app/AppInfo.h"
 #include "app/ResetToDefaults.h"
 #include "app/frm_Main.h"
@@ -36,6 +37,8 @@
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using A = GeometryArray;
 
 namespace {
@@ -51,24 +54,11 @@ QString storedValue(const QString& key)
     return QSettings(settingsStorePath(), QSettings::IniFormat).value(key).toString();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray defaultFileBytes()
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
 }
 
 class MainWindowTest : public testing::Test {
@@ -360,7 +350,7 @@ TEST_F(MainWindowTest, APreviewClickAndAPrintButtonUseTheSharedDialog)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture));
     {
-        test::ModalDialogDriver driver(test::ModalDialogDriver::typeFileName(picture));
+        test::ModalDialogDriver driver(test::ModalDialogDriver::chooseFile(picture));
         auto* preview = child<CoverPreview>("ImageA");
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         EXPECT_EQ(driver.handledCount(), 1);
@@ -391,7 +381,7 @@ TEST_F(MainWindowTest, AChosenPicturesFolderBecomesThePathWithoutBeingHeld)
     ASSERT_TRUE(image.save(folderB + QStringLiteral("/b.png")));
     ASSERT_TRUE(image.save(root.filePath(QStringLiteral("C/c.png"))));
     const auto choose = [&](const char* preview, const QString& path) {
-        test::ModalDialogDriver driver(test::ModalDialogDriver::typeFileName(path));
+        test::ModalDialogDriver driver(test::ModalDialogDriver::chooseFile(path));
         auto* image = child<CoverPreview>(preview);
         QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
         EXPECT_EQ(driver.handledCount(), 1);

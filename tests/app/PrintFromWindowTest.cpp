@@ -31,25 +31,6 @@ namespace {
 
 const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
-constexpr double kCmPerPt = 2.54 / 72;
-const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
-                               CupsScheduler::kMarginTopPt* kCmPerPt);
-
-ModalDialogDriver::Action chooseFile(const QString& path)
-{
-    return [path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!files || !edit) {
-            ModalDialogDriver::reject(dialog);
-            return;
-        }
-        files->setDirectory(QFileInfo(path).absolutePath());
-        edit->setText(path);
-        ModalDialogDriver::accept(dialog);
-    };
-}
-
 // Replaces a box's text the way a user does: select all, then type.
 void retype(QLineEdit* box, const QString& text)
 {
@@ -80,7 +61,7 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     auto* preview = window.findChild<CoverPreview*>(QStringLiteral("ImageA"));
     ASSERT_NE(preview, nullptr);
     {
-        ModalDialogDriver driver(chooseFile(photo));
+        ModalDialogDriver driver(ModalDialogDriver::chooseFile(photo));
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         ASSERT_EQ(driver.handledCount(), 1);
     }
@@ -115,7 +96,8 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     const PrintedPdf pdf(jobs.constLast());
     const QImage page = pdf.wholePage();
     EXPECT_LT(page.width(), page.height()) << "a 12 cm wide cover prints on a portrait page";
-    pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(kPrintableCorner), qGray(qRgb(200, 200, 100)));
+    pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(CupsScheduler::kPrintableCornerCm),
+                    qGray(qRgb(200, 200, 100)));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
-#include "SessionManager.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XDisplay.h"
 #include "model/CoverGeometryDefaults.h"
 #include "platform/SingleCopyGuard.h"
@@ -25,26 +25,19 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
+#include "SessionManager.h"
+#endif
+
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using test::XDisplay;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
-
-QByteArray defaultFileBytes(QChar decimalSeparator = u'.')
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, decimalSeparator);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
@@ -150,6 +143,23 @@ protected:
         ASSERT_TRUE(display.typeText(text));
     }
 
+    // Returns once the program has handled every key sent so far, for the tests that go on
+    // by another way than X (a signal, the session manager). The server hands a client its
+    // events in order, so when the Settings menu that Alt+S opens is on screen, the keys
+    // before it have been seen; Escape then closes the menu again.
+    void waitUntilKeysAreSeen(QProcess& process, const QString& main)
+    {
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+s")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        })) << "the Settings menu did not open";
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w == QStringList{main};
+        })) << "the Settings menu did not close";
+    }
+
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
 
@@ -237,7 +247,7 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     typeIntoFirstSizeBox(QStringLiteral("7,5"));
     closeByWindowManager();
     expectCleanExit(*app);
-    QByteArray expected = defaultFileBytes(u',');
+    QByteArray expected = defaultFileBytes(',');
     expected.replace(0, 4, "7,5");
     EXPECT_EQ(readAll(account.settingsFile()), expected);
 }
@@ -273,22 +283,28 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
         typeIntoFirstSizeBox(QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
         ::kill(pid_t(app->processId()), signal);
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
 }
 
+// Built only where libSM and libICE are there.
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
 TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
 {
     test::SessionManager session;
     ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
     auto app = launch(1, QStringLiteral("C.UTF-8"), session.address());
     ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("8"));
+    waitUntilKeysAreSeen(*app, main);
 
     // A checkpoint asks the program to save its data while the session goes on.
     ASSERT_TRUE(session.saveYourself(false));
@@ -304,6 +320,7 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+#endif
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {

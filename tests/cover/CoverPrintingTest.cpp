@@ -2,6 +2,7 @@
 #include "cover/CoverPrinting.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "TestPictures.h"
 #include "model/NumberRules.h"
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
@@ -17,13 +18,6 @@ using test::ModalDialogDriver;
 namespace {
 
 const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
-
-Picture solid(QRgb colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    return Picture::fromImage(image);
-}
 
 // The steps of one framed cover.
 std::vector<PageStep> coverSteps(const Picture& p, float x, float y, float w, float h)
@@ -70,8 +64,8 @@ protected:
         };
     }
 
-    Picture picture1 = solid(qRgb(255, 0, 0));
-    Picture picture2 = solid(qRgb(0, 0, 255));
+    Picture picture1 = test::solidPicture(Qt::red);
+    Picture picture2 = test::solidPicture(Qt::blue);
     CoverPrintInput cover1{picture1, QStringLiteral("1"), QStringLiteral("2"), 6, 6};
     CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("14"), 7.5f, 5.9f};
     PrintService service;

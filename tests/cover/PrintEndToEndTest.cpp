@@ -2,6 +2,7 @@
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "PrintedPdf.h"
+#include "TestPictures.h"
 #include "cover/CoverPrinting.h"
 #include "model/NumberRules.h"
 #include "platform/CommonDialog.h"
@@ -23,14 +24,9 @@ using test::ModalDialogDriver;
 
 namespace {
 
-constexpr double kCmPerPt = 2.54 / 72;
-
-const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
-                               CupsScheduler::kMarginTopPt* kCmPerPt);
-// The test printer turns landscape pages counter-clockwise onto the paper: the turned page's
-// printable area starts the paper's bottom margin from its left, the left margin from its top.
-const QPointF kLandscapePrintableCorner(CupsScheduler::kMarginBottomPt* kCmPerPt,
-                                        CupsScheduler::kMarginLeftPt* kCmPerPt);
+constexpr double kCmPerPt = CupsScheduler::kCmPerPt;
+constexpr QPointF kPrintableCorner = CupsScheduler::kPrintableCornerCm;
+constexpr QPointF kLandscapePrintableCorner = CupsScheduler::kLandscapePrintableCornerCm;
 
 constexpr int kPaper = test::PrintedPdf::kPaper;
 constexpr int kGreySlack = test::PrintedPdf::kGreySlack;
@@ -46,15 +42,10 @@ protected:
         jobsBefore = scheduler->jobCount();
     }
 
-    static Picture solid(QRgb colour)
-    {
-        QImage image(60, 40, QImage::Format_RGB32);
-        image.fill(colour);
-        return Picture::fromImage(image);
-    }
     static CoverPrintInput cover(QRgb colour, const char* x, const char* y, float w, float h)
     {
-        return {solid(colour), QString::fromLatin1(x), QString::fromLatin1(y), w / 2, h / 2};
+        return {test::solidPicture(QColor(colour)), QString::fromLatin1(x), QString::fromLatin1(y),
+                w / 2, h / 2};
     }
     // The one new job's document: the PDF Qt wrote, passed through unchanged.
     QString onlyNewJob()
@@ -65,7 +56,8 @@ protected:
             return {};
         QProcess pdfinfo;
         pdfinfo.start(QStringLiteral("pdfinfo"), {files.constLast()});
-        pdfinfo.waitForFinished(-1);
+        EXPECT_TRUE(pdfinfo.waitForFinished(60000)) << "pdfinfo did not finish";
+        EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
         const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
         EXPECT_TRUE(info.contains(QStringLiteral("Producer:        Qt 6"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Title:           Sleevium")));

@@ -67,7 +67,7 @@ TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
         fresh.filter = dialog.filter;
         fresh.flags = flags;
         EXPECT_EQ(fresh.currentFolder(), startDir);
-        ModalDialogDriver driver(ModalDialogDriver::typeFileName(photo));
+        ModalDialogDriver driver(ModalDialogDriver::chooseFile(photo));
         ASSERT_EQ(fresh.showOpen(nullptr), DialogResult::Accepted) << flags;
         EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
         EXPECT_EQ(fresh.fileName, photo);
@@ -81,8 +81,10 @@ TEST_F(OpenDialog, ChosenFileMovesTheCurrentFolderUnlessFlagEightIsSet)
 TEST_F(OpenDialog, WithoutALastFileItStartsInTheCurrentFolder)
 {
     dialog.flags = 0;
-    ModalDialogDriver choose(ModalDialogDriver::typeFileName(photo));
-    ASSERT_EQ(dialog.showOpen(nullptr), DialogResult::Accepted);
+    {
+        ModalDialogDriver choose(ModalDialogDriver::chooseFile(photo));
+        ASSERT_EQ(dialog.showOpen(nullptr), DialogResult::Accepted);
+    }
     dialog.fileName.clear();
     QString shownDir;
     ModalDialogDriver look([&](QWidget* widget) {

@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
+#include "TestPictures.h"
 #include "platform/BusyCursor.h"
+#include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
@@ -207,23 +209,6 @@ TEST_F(PictureFiles, ExifOrientationSixStandsUpright)
     EXPECT_GT(qRed(full.pixel(500, 300)), 200);
 }
 
-// 60000 x 60000, 24 bits a pixel, and no pixel data.
-QByteArray absurdBmpHeader()
-{
-    QByteArray bmp(54, '\0');
-    const auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 60000);
-    put32(22, 60000);
-    qToLittleEndian(quint16(1), bmp.data() + 26);
-    qToLittleEndian(quint16(24), bmp.data() + 28);
-    return bmp;
-}
-
 TEST_F(PictureFiles, NoPictureIsAFailure)
 {
     QByteArray random(4096, '\0');
@@ -236,7 +221,7 @@ TEST_F(PictureFiles, NoPictureIsAFailure)
         {"empty.jpg", QByteArray()},
         {"random.jpg", random},
         {"notes.txt", QByteArray("Not a picture at all.\n")},
-        {"huge.bmp", absurdBmpHeader()},
+        {"huge.bmp", test::hugeBitmapHeader()},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(loadPicture(write(QString::fromLatin1(name), bytes))) << name;
@@ -256,7 +241,7 @@ TEST_F(PictureFiles, ARefusalSaysWhy)
         {write(QStringLiteral("notes.txt"), "Not a picture at all.\n"),
          QStringLiteral("Unsupported image format")},
         // Qt's bitmap reader refuses this header itself.
-        {write(QStringLiteral("huge.bmp"), absurdBmpHeader()),
+        {write(QStringLiteral("huge.bmp"), test::hugeBitmapHeader()),
          QStringLiteral("Unable to read image data")},
     };
     for (const auto& [path, reason] : cases) {
@@ -288,7 +273,7 @@ TEST_F(PictureFiles, TheBusyCursorShowsDuringADecodeAndGoesAfterIt)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(loaded.picture->fullImage().isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("text"), absurdBmpHeader()}) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("text"), test::hugeBitmapHeader()}) {
         EXPECT_FALSE(loadPictureFile(write(QStringLiteral("bad.jpg"), bytes)));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }

@@ -1,9 +1,12 @@
 #include "platform/RecordedPage.h"
+#include "TestPictures.h"
+#include "platform/RecordedPage.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 using namespace sleevium;
+using test::solidPicture;
 
 namespace {
 
@@ -17,13 +20,6 @@ QImage sheet(int widthCm, int heightCm)
     image.setDotsPerMeterY(kDotsPerCm * 100);
     image.fill(Qt::white);
     return image;
-}
-
-Picture solid(QColor colour, QSize size = {40, 30})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return Picture::fromImage(image);
 }
 
 // A cover as the print steps draw it: the picture, then the frame on its edges.
@@ -42,7 +38,7 @@ TEST(RenderPage, PictureStretchedIntoItsRectangleWithFrameOnTheEdges)
 {
     RecordedPage page;
     // Wide picture into a square: stretched, not cropped or bordered.
-    addCover(page, solid(Qt::green, {300, 100}), 1, 2, 12, 12);
+    addCover(page, solidPicture(Qt::green, {300, 100}), 1, 2, 12, 12);
     QImage image = sheet(16, 16);
     const QPointF printableOrigin(0.5, 0.3);
     renderPage(page, image, printableOrigin);
@@ -74,10 +70,10 @@ TEST(RenderPage, PictureStretchedIntoItsRectangleWithFrameOnTheEdges)
 TEST(RenderPage, LaterStepsLieOnTopAndPositionsAreNotBounded)
 {
     RecordedPage page;
-    addCover(page, solid(Qt::red), 1, 1, 6, 6);
-    addCover(page, solid(Qt::blue), 4, 4, 6, 6);
+    addCover(page, solidPicture(Qt::red), 1, 1, 6, 6);
+    addCover(page, solidPicture(Qt::blue), 4, 4, 6, 6);
     // Partly off the sheet, to the left and above.
-    addCover(page, solid(Qt::yellow), -2, -1, 3, 2);
+    addCover(page, solidPicture(Qt::yellow), -2, -1, 3, 2);
     QImage image = sheet(12, 12);
     renderPage(page, image);
 
@@ -93,7 +89,7 @@ TEST(RenderPage, LaterStepsLieOnTopAndPositionsAreNotBounded)
 TEST(RenderPage, EmptyRectangleDrawsOnlyItsFrame)
 {
     RecordedPage page;
-    addCover(page, solid(Qt::red), 2, 2, 0, 5);
+    addCover(page, solidPicture(Qt::red), 2, 2, 0, 5);
     QImage image = sheet(8, 8);
     renderPage(page, image);
     EXPECT_TRUE(isBlack(image.pixel(200, 400)) || isBlack(image.pixel(199, 400)));

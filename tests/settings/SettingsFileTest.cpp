@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "TestFiles.h"
 #include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
 
@@ -22,29 +23,9 @@
 
 using namespace sleevium;
 using A = GeometryArray;
+using test::defaultFileBytes;
 
 namespace {
-
-// The file a table of defaults gives, with the point as separator.
-QByteArray defaultFileBytes()
-{
-    const char* const cover1[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n1.1\r\n", "15\r\n11.8\r\n2.54\r\n1.1\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n1.1\r\n", "27.8\r\n18.2\r\n0.1\r\n0.1\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n1.1\r\n", "15.1\r\n12.3\r\n2.54\r\n1.1\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n1.1\r\n"};
-    const char* const cover2[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n14\r\n", "15\r\n11.8\r\n2.54\r\n14\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n14\r\n", "11.8\r\n11.8\r\n4.6\r\n14.5\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n14\r\n", "15.1\r\n12.3\r\n2.54\r\n14\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n14\r\n"};
-    QByteArray bytes;
-    for (int i = 0; i < 13; ++i)
-        bytes += cover1[i] ? cover1[i] : "10\r\n10\r\n2.54\r\n1.1\r\n";
-    for (int i = 0; i < 13; ++i)
-        bytes += cover2[i] ? cover2[i] : "10\r\n10\r\n2.54\r\n14\r\n";
-    return bytes;
-}
 
 CoverGeometryTable defaultTable()
 {

@@ -132,10 +132,12 @@ XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
     while (true) {
         // xdotool exits 1 when nothing matches: an empty list. Its conditions are alternatives
         // unless --all is given: without it any copy's window of that title would match.
-        const ToolResult found =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), pattern});
+        QStringList arguments = {QStringLiteral("search"), QStringLiteral("--all"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid)};
+        if (!title.isEmpty())
+            arguments << QStringLiteral("--name") << pattern;
+        const ToolResult found = run(QStringLiteral("xdotool"), arguments);
         const QStringList windows = found.output.split(u'\n', Qt::SkipEmptyParts);
         if (done(windows))
             return windows;

@@ -1,5 +1,10 @@
 #pragma once
 
+// Pictures for the tests, made in memory or written as small files.
+
+#include "platform/Picture.h"
+
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -8,8 +13,17 @@
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <QtEndian>
 
 namespace sleevium::test {
+
+// A picture of one colour.
+inline Picture solidPicture(QColor colour, QSize size = {40, 30})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return Picture::fromImage(image);
+}
 
 // A picture in four coloured quadrants, so stretching and orientation can be seen.
 inline QImage quadrantImage(QSize size, QColor topLeft = Qt::red, QColor topRight = Qt::green,
@@ -42,6 +56,27 @@ inline QString writeBytes(const QDir& dir, const QString& name, const QByteArray
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// A bitmap header that claims 60000 x 60000 pixels of 24 bits and carries no pixel data:
+// a reader must refuse it without trying to allocate the picture.
+inline QByteArray hugeBitmapHeader()
+{
+    QByteArray bmp(54, '\0');
+    const auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, bmp.data() + at); };
+    const auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54);     // file size
+    put32(10, 54);    // pixel data offset
+    put32(14, 40);    // info header size
+    put32(18, 60000); // width
+    put32(22, 60000); // height
+    put16(26, 1);     // planes
+    put16(28, 24);    // bits a pixel
+    put32(38, 2835);  // 72 dpi across
+    put32(42, 2835);  // 72 dpi down
+    return bmp;
 }
 
 } // namespace sleevium::test
