@@ -343,6 +343,9 @@ void frm_Main::centreOnScreen()
     // The outer size: client area, menu bar and, where the platform knows it already, the
     // frame. Not clamped: a window larger than the screen starts above or left of it.
     adjustSize();
+    // On Wayland the compositor places every window; a client's position is ignored.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = size().grownBy(frame);
     const QRect full = screen->geometry();
