@@ -101,8 +101,8 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     font.setPointSizeF(8.25);
     setFont(font);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icon-16.png"), QSize(16, 16));
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     createControls();
     editing_ = std::make_unique<CoverEditing>(
