@@ -4,16 +4,13 @@
 
 #include "TestEnvironment.h"
 #include "WaylandCompositor.h"
+#include "WaylandProtocolLog.h"
 #include "cover/CoverGeometryDefaults.h"
 #include "settings/SettingsFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,79 +22,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kWaitMs = 30000;
-
-// Reads a client's WAYLAND_DEBUG=client log: which xdg_toplevel got which title, and whether
-// a buffer was attached to its surface and committed.
-class ProtocolLog {
-public:
-    void add(const QByteArray& bytes)
-    {
-        m_pending += bytes;
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            line(QString::fromUtf8(m_pending.left(end)));
-            m_pending.remove(0, end + 1);
-        }
-    }
-
-    bool showsToplevel(const QString& title) const
-    {
-        for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) {
-            const QString surface = m_xdgSurfaceOf.value(m_toplevelOf.value(it.key()));
-            if (it.value() == title && m_committedBuffer.contains(surface))
-                return true;
-        }
-        return false;
-    }
-
-    // Whatever is not a protocol message: warnings and other output of the program.
-    QStringList otherLines() const { return m_other; }
-
-private:
-    void line(const QString& text)
-    {
-        // [1234.567]  -> interface@id.request(arguments)
-        static const QRegularExpression message(
-            QStringLiteral(R"(^\[\s*[0-9.]+\]\s+(-> )?(\w+@\d+)\.(\w+)\((.*)\)$)"));
-        // libwayland's own notes ("discarded ...") carry the same time stamp.
-        static const QRegularExpression stamp(QStringLiteral(R"(^\[\s*[0-9.]+\] )"));
-        const QRegularExpressionMatch m = message.match(text);
-        if (!m.hasMatch()) {
-            if (!text.isEmpty() && !stamp.match(text).hasMatch())
-                m_other << text;
-            return;
-        }
-        if (m.captured(1).isEmpty())
-            return; // an event from the compositor
-        const QString object = m.captured(2);
-        const QString request = m.captured(3);
-        const QStringList args = m.captured(4).split(QStringLiteral(", "));
-        const auto newId = [&] { return args.value(0).remove(QStringLiteral("new id ")); };
-        if (request == u"get_xdg_surface") {
-            m_xdgSurfaceOf.insert(newId(), args.value(1));
-        } else if (request == u"get_toplevel") {
-            m_toplevelOf.insert(newId(), object);
-        } else if (request == u"set_title" && object.startsWith(u"xdg_toplevel@")) {
-            QString title = m.captured(4);
-            m_titles.insert(object, title.mid(1, title.size() - 2));
-        } else if (request == u"attach") {
-            if (args.value(0) == u"nil")
-                m_attached.remove(object);
-            else
-                m_attached.insert(object);
-        } else if (request == u"commit" && m_attached.contains(object)) {
-            m_committedBuffer.insert(object);
-        }
-    }
-
-    QByteArray m_pending;
-    QHash<QString, QString> m_xdgSurfaceOf; // xdg_surface -> wl_surface
-    QHash<QString, QString> m_toplevelOf;   // xdg_toplevel -> xdg_surface
-    QHash<QString, QString> m_titles;       // xdg_toplevel -> title
-    QSet<QString> m_attached;               // wl_surfaces with a buffer attached
-    QSet<QString> m_committedBuffer;        // ... and committed
-    QStringList m_other;
-};
 
 QByteArray defaultFileBytes()
 {
@@ -152,21 +76,6 @@ protected:
         return process;
     }
 
-    // Reads the program's log until its window is shown; false when it is not in time.
-    static bool waitForWindow(QProcess& process, ProtocolLog& log)
-    {
-        process.setReadChannel(QProcess::StandardError); // where the log goes
-        const QDeadlineTimer deadline(kWaitMs);
-        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-            log.add(process.readAllStandardError());
-            if (log.showsToplevel(kTitle))
-                return true;
-            process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
-        }
-        log.add(process.readAllStandardError());
-        return log.showsToplevel(kTitle);
-    }
-
     static void expectCleanExit(QProcess& process)
     {
         ASSERT_TRUE(process.waitForFinished(kWaitMs)) << "the program did not end";
@@ -178,8 +87,8 @@ protected:
 TEST_F(WaylandTest, TheWindowAppearsASecondCopyEndsAndATerminationSaves)
 {
     auto first = launch(true);
-    ProtocolLog log;
-    ASSERT_TRUE(waitForWindow(*first, log))
+    test::WaylandProtocolLog log;
+    ASSERT_TRUE(log.readUntilToplevel(*first, kTitle, kWaitMs))
         << "no toplevel titled " << qPrintable(kTitle) << " with a committed buffer";
 
     auto second = launch(false);
