@@ -479,12 +479,7 @@ bool writeIco(const QString& path, const QVector<QImage>& images)
     for (const QByteArray& b : bitmaps)
         out.append(b);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return writeFile(path, out);
 }
 
 } // namespace
