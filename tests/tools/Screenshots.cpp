@@ -55,7 +55,8 @@ QImage coverPicture(QSize size, QColor top, QColor bottom, const QString& text)
     return image;
 }
 
-// The windows of a process other than `known`, once there is one.
+// A visible window of the process other than `known`, once there is one; empty when none
+// comes in time.
 QString waitForOtherWindow(const XDisplay& display, qint64 pid, const QString& known)
 {
     for (int look = 0; look < kWaitMs / 50; ++look) {
