@@ -99,8 +99,8 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     font.setPointSizeF(8.25);
     setFont(font);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icon-16.png"), QSize(16, 16));
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     createControls();
     m_editing = std::make_unique<CoverEditing>(
@@ -345,6 +345,9 @@ void frm_Main::centreOnScreen()
     // The outer size: client area, menu bar and, where the platform knows it already, the
     // frame. Not clamped: a window larger than the screen starts above or left of it.
     adjustSize();
+    // On Wayland the compositor places every window; a client's position is ignored.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = size().grownBy(frame);
     const QRect full = screen->geometry();
