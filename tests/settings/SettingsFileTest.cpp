@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -227,12 +228,36 @@ TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone)
     EXPECT_FALSE(file.write(table, u'.').ok);
 }
 
+QStringList& loggedSettingsLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keepSettingsLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("sleevium.settings"))
+        loggedSettingsLines() << message;
+}
+
+// The failure is told to the caller and, when asked for, on the library's logging category;
+// by default that category stays quiet below warnings.
 TEST_F(SettingsFileTest, AWriteIntoAVanishedFolderFailsAndSaysWhy)
 {
     SettingsFile gone(dir.filePath(u"removed"_qs));
+    const QtMessageHandler previous = qInstallMessageHandler(keepSettingsLines);
+    loggedSettingsLines().clear();
+    EXPECT_FALSE(gone.write(defaultTable(), u'.').ok);
+    EXPECT_TRUE(loggedSettingsLines().isEmpty()) << "logged by default";
+    QLoggingCategory::setFilterRules(u"sleevium.settings.info=true"_qs);
     const SettingsWriteResult result = gone.write(defaultTable(), u'.');
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
+    ASSERT_EQ(loggedSettingsLines().size(), 1);
+    EXPECT_TRUE(loggedSettingsLines().first().contains(result.error));
+    EXPECT_TRUE(loggedSettingsLines().first().contains(u"removed"));
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
