@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -53,8 +54,15 @@ public:
             QAccessibleWidget::doAction(actionName);
             return;
         }
+        // A screen reader can reach the preview past an open dialog, which a click cannot.
         auto* preview = static_cast<CoverPreview*>(widget());
-        QMetaObject::invokeMethod(preview, &CoverPreview::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            preview,
+            [preview] {
+                if (!QApplication::activeModalWidget())
+                    preview->click();
+            },
+            Qt::QueuedConnection);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -418,6 +419,39 @@ TEST_F(MainWindowTest, ReturnAndEnterPressAFocusedPrintButton)
         }
     }
     EXPECT_EQ(endCount, 0);
+}
+
+TEST_F(MainWindowTest, AScreenReadersPressOnAPreviewOpensItsPictureChoiceOnce)
+{
+    frm_Main& w = load();
+    w.show();
+    const auto press = [this](const char* name) {
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(child<CoverPreview>(name));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->actionInterface(), nullptr);
+        EXPECT_EQ(preview->text(QAccessible::Name), name == std::string("ImageA")
+                                                        ? QStringLiteral("Cover 1 picture")
+                                                        : QStringLiteral("Cover 2 picture"));
+        ASSERT_TRUE(preview->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        preview->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Answered first; the dialog comes once the screen reader's request is over.
+        QCoreApplication::sendPostedEvents();
+    };
+
+    // A press that comes while the open dialog is up opens no second one.
+    int opened = -1;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        // Would answer a second dialog, which would otherwise wait for ever.
+        test::ModalDialogDriver second(&test::ModalDialogDriver::reject);
+        press("ImageB");
+        opened = second.handledCount();
+        test::ModalDialogDriver::reject(dialog);
+    });
+    press("ImageA");
+    EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(opened, 0);
 }
 
 // A drag from a file manager onto a preview, as Qt delivers it.
