@@ -1,17 +1,20 @@
-// The built program without a mouse: what a screen reader reads of it over AT-SPI, and the
-// keys that reach every function. Each test has its own X display, HOME and XDG folders;
-// the screen reader's test has its own D-Bus session and accessibility bus as well.
+// The built program reached other than by clicking: what a screen reader reads of it over
+// AT-SPI, the keys that reach every function, and files dropped on it from another program.
+// Each test has its own X display, HOME and XDG folders; the screen reader's test has its
+// own D-Bus session and accessibility bus as well.
 
 #include "TestEnvironment.h"
 #include "XDisplay.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +28,7 @@ constexpr int kExitWaitMs = 30000;
 // The probe gives up by itself after 100 s; this only guards against the probe hanging.
 constexpr int kProbeWaitMs = 150000;
 
-class AccessibilityTest : public testing::Test {
+class ProgramInput : public testing::Test {
 protected:
     XDisplay display;
     QTemporaryDir root;
@@ -125,7 +128,7 @@ QStringList actionsOf(const QJsonObject& control)
     return names;
 }
 
-TEST_F(AccessibilityTest, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
+TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
 {
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -194,7 +197,7 @@ TEST_F(AccessibilityTest, AScreenReaderTellsEveryControlApartAndCanPressThePrevi
     EXPECT_TRUE(QFile::exists(path("home/Documents/Sleevium/sleevium.slv")));
 }
 
-TEST_F(AccessibilityTest, KeysChooseBothPicturesAndPressThePrintButtons)
+TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)
 {
     auto app = start(sleevium::test::programPath(), {}, environment());
     const QStringList windows = display.waitForWindows(app->processId(), kTitle);
@@ -233,5 +236,95 @@ TEST_F(AccessibilityTest, KeysChooseBothPicturesAndPressThePrintButtons)
     EXPECT_EQ(app->exitCode(), 0);
     stop(*app);
 }
+
+// A file manager's drag, through the X server: the drag source shows at the top-left
+// corner, the mouse presses on it, travels to cover 1's preview and lets go there.
+struct ForeignDrop {
+    const char* name;
+    int files;          // copies of one picture the drag carries
+    const char* answer; // what the drag source hears back
+    bool taken;
+};
+
+class ProgramDrop : public ProgramInput, public testing::WithParamInterface<ForeignDrop> {};
+
+void PrintTo(const ForeignDrop& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
+{
+    const ForeignDrop& c = GetParam();
+    const QColor colour(200, 30, 160);
+    QImage image(1280, 1000, QImage::Format_RGB32);
+    image.fill(colour);
+    QStringList files;
+    for (int i = 0; i < c.files; ++i) {
+        files << root.filePath(QStringLiteral("dropped%1.png").arg(i));
+        ASSERT_TRUE(image.save(files.last()));
+    }
+    auto app = start(sleevium::test::programPath(), {}, environment());
+    const QStringList windows = display.waitForWindows(app->processId(), kTitle);
+    ASSERT_EQ(windows.size(), 1) << "no main window";
+    auto source = start(QStringLiteral(SLEEVIUM_DRAG_SOURCE), files, environment());
+    const QStringList sources =
+        display.waitForWindows(source->processId(), QStringLiteral("Drag source"));
+    ASSERT_EQ(sources.size(), 1) << "no drag source";
+
+    // Inside cover 1's preview before and after the type switch: 16 px from the client
+    // area's left, 48 px below the menu bar, at least 223 px on each side.
+    const QRect client = display.clientGeometry(windows.first());
+    const QPoint target = client.topLeft() + QPoint(100, 170);
+    const QPoint from = display.clientGeometry(sources.first()).center();
+    const QString shot = root.filePath(QStringLiteral("screen.png"));
+    const auto colourAtTarget = [&] {
+        return display.screenshot(shot) ? QImage(shot).pixelColor(target) : QColor();
+    };
+    const QColor before = colourAtTarget();
+    ASSERT_NE(before, colour);
+
+    const auto xdotool = [&](const QStringList& arguments) {
+        return display.run(QStringLiteral("xdotool"), arguments).ok;
+    };
+    const auto moveTo = [&](QPoint p) {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                        QString::number(p.x()), QString::number(p.y())});
+    };
+    ASSERT_TRUE(moveTo(from));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    // Small steps, so the target is told the drag is over it and answers before the drop.
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(moveTo(from + (target - from) * step / 10));
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(moveTo(target + QPoint(2, 2)));
+    QThread::msleep(200);
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    // Away, so that no tooltip comes up over the preview.
+    ASSERT_TRUE(moveTo(QPoint(5, XDisplay::kScreenHeight - 5)));
+    ASSERT_TRUE(source->canReadLine() || source->waitForReadyRead(kExitWaitMs))
+        << "the drag did not end";
+    EXPECT_EQ(source->readLine().trimmed(), QByteArray(c.answer));
+
+    // Taken: the picture shows at the drop point once loaded. Refused: what showed stays.
+    if (c.taken) {
+        QColor seen;
+        for (int look = 0; look < 100 && seen != colour; ++look)
+            seen = colourAtTarget();
+        EXPECT_EQ(seen, colour);
+    } else {
+        EXPECT_EQ(colourAtTarget(), before);
+    }
+
+    ASSERT_TRUE(display.activate(windows.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(app->waitForFinished(kExitWaitMs));
+    EXPECT_EQ(app->exitCode(), 0);
+    stop(*app);
+    stop(*source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, ProgramDrop,
+                         testing::Values(ForeignDrop{"OnePicture", 1, "copy", true},
+                                         ForeignDrop{"TwoPictures", 2, "ignore", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
