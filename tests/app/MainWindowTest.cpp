@@ -510,8 +510,12 @@ TEST_P(PreviewDrop, TakesOneLocalFileLikeTheOpenDialogWithoutItsOtherEffects)
     if (c.accepted) {
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the file manager must not move it";
     }
-    // The picture is taken once the drop itself has been answered.
-    QCoreApplication::sendPostedEvents();
+    {
+        // The picture is taken once the drop itself has been answered. A file that is no
+        // picture may be told in a message box, which this closes.
+        test::ModalDialogDriver answers(&test::ModalDialogDriver::accept);
+        QCoreApplication::sendPostedEvents();
+    }
 
     if (c.taken.isEmpty()) {
         EXPECT_EQ(preview->picture().cacheKey(), shown);
