@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -66,6 +68,25 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(32, 36, 48));
+    }
+};
+
+// Return and Enter press a focused print button as Space does. The window is no dialog, so
+// Qt's own Return handling (auto-default buttons) would not apply; a held key presses once.
+class PrintButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat())
+            click();
     }
 };
 
@@ -174,7 +195,7 @@ void frm_Main::createControls()
     txt_CDY_B = makeBox("txt_CDY_B", {11040, 6600, 615, 285});
 
     const auto makeButton = [&](const char* name, const QString& caption, const Twips& t) {
-        auto* button = new QPushButton(caption, surface);
+        auto* button = new PrintButton(caption, surface);
         button->setAutoDefault(false);
         place(button, name, t);
         return button;
@@ -243,6 +264,9 @@ void frm_Main::createControls()
     };
     for (const auto& [widget, name] : accessibleNames)
         widget->setAccessibleName(QLatin1String(name));
+    // A screen reader on Linux hears a drop-down's current item as its name.
+    cmb_TypeA->setAccessibleDescription(QStringLiteral("Cover 1 type"));
+    cmb_TypeB->setAccessibleDescription(QStringLiteral("Cover 2 type"));
 
     QWidget::setTabOrder(cmb_TypeA, cmb_TypeB);
     QWidget::setTabOrder(cmb_TypeB, txtSize1h);
@@ -266,6 +290,21 @@ void frm_Main::createControls()
     mnu_reset->setObjectName(QStringLiteral("mnu_reset"));
     mnu_Exit = settings->addAction(QStringLiteral("E&xit"));
     mnu_Exit->setObjectName(QStringLiteral("mnu_Exit"));
+
+    // The previews take no focus: window-wide keys choose their pictures.
+    const auto pictureKey = [&](CoverPreview* preview, const QKeySequence& key, int cover) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(preview->objectName() + QStringLiteral("_Key"));
+        const QString hint = QStringLiteral("Click, press %1 or drop a picture file here to "
+                                            "choose the picture of cover %2")
+                                 .arg(key.toString(QKeySequence::NativeText))
+                                 .arg(cover);
+        preview->setToolTip(hint);
+        preview->setAccessibleDescription(hint);
+        return shortcut;
+    };
+    key_ImageA = pictureKey(ImageA, QKeySequence(Qt::CTRL | Qt::Key_1), 1);
+    key_ImageB = pictureKey(ImageB, QKeySequence(Qt::CTRL | Qt::Key_2), 2);
 }
 
 void frm_Main::connectHandlers()
@@ -282,6 +321,10 @@ void frm_Main::connectHandlers()
     connect(txt_CDY_B, &QLineEdit::textChanged, this, &frm_Main::txt_CDY_B_Change);
     connect(ImageA, &CoverPreview::clicked, this, &frm_Main::ImageA_Click);
     connect(ImageB, &CoverPreview::clicked, this, &frm_Main::ImageB_Click);
+    connect(key_ImageA, &QShortcut::activated, this, &frm_Main::ImageA_Click);
+    connect(key_ImageB, &QShortcut::activated, this, &frm_Main::ImageB_Click);
+    connect(ImageA, &CoverPreview::fileDropped, this, &frm_Main::ImageA_DragDrop);
+    connect(ImageB, &CoverPreview::fileDropped, this, &frm_Main::ImageB_DragDrop);
     connect(cmd_PrintA, &QPushButton::clicked, this, &frm_Main::cmd_PrintA_Click);
     connect(cmd_PrintB, &QPushButton::clicked, this, &frm_Main::cmd_PrintB_Click);
     connect(cmd_PrintAB, &QPushButton::clicked, this, &frm_Main::cmd_PrintAB_Click);
@@ -415,6 +458,15 @@ void frm_Main::ImageA_Click()
 void frm_Main::ImageB_Click()
 {
     selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this);
+}
+// Taken as if chosen in the open dialog, without the dialog's own effects.
+void frm_Main::ImageA_DragDrop(const QString& path)
+{
+    takePicture(path, *ImageA, *m_picSizer, *cmb_TypeA);
+}
+void frm_Main::ImageB_DragDrop(const QString& path)
+{
+    takePicture(path, *ImageB, *m_picSizer, *cmb_TypeB);
 }
 
 CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const

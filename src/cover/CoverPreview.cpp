@@ -2,6 +2,13 @@
 
 #include "model/Units.h"
 
+#include "cover/PictureSelection.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -26,13 +33,67 @@ int toPixels(double cm, int dpi)
     return static_cast<int>(std::lround(units::dotsFromCm(cm, dpi)));
 }
 
+// A picture a screen reader can press: the press clicks the preview, which opens the
+// picture choice. Deferred, because the choice runs a modal dialog, and the screen reader's
+// request must be answered before that.
+class AccessiblePreview : public QAccessibleWidget {
+public:
+    explicit AccessiblePreview(CoverPreview* preview)
+        : QAccessibleWidget(preview, QAccessible::Graphic)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // A screen reader can reach the preview past an open dialog, which a click cannot.
+        auto* preview = static_cast<CoverPreview*>(widget());
+        QMetaObject::invokeMethod(
+            preview,
+            [preview] {
+                if (!QApplication::activeModalWidget())
+                    preview->click();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface* previewAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(CoverPreview::staticMetaObject.className()))
+        return nullptr;
+    return new AccessiblePreview(static_cast<CoverPreview*>(object));
+}
+
+bool acceptsDrop(QDropEvent* event)
+{
+    return (event->possibleActions() & Qt::CopyAction) && event->mimeData() &&
+           singleDroppedFile(*event->mimeData());
+}
+
 } // namespace
 
 CoverPreview::CoverPreview(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(previewAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    setAcceptDrops(true);
     applyGeometry();
 }
+
+void CoverPreview::click() { emit clicked(); }
 
 void CoverPreview::setWidthCm(float width)
 {
@@ -119,6 +180,31 @@ void CoverPreview::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void CoverPreview::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CoverPreview::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptsDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void CoverPreview::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const QString path = *singleDroppedFile(*event->mimeData());
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit fileDropped(path); }, Qt::QueuedConnection);
 }
 
 } // namespace sleevium

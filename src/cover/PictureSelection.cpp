@@ -6,7 +6,10 @@
 #include "platform/PictureLoader.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QString>
+#include <QUrl>
 
 namespace sleevium {
 
@@ -41,8 +44,12 @@ bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
     dialog.filter = QString::fromUtf16(kPictureFilter);
     if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
         return false;
+    return takePicture(dialog.fileName, preview, sizer, type);
+}
 
-    const std::optional<Picture> picture = loadPicture(dialog.fileName);
+bool takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer, QComboBox& type)
+{
+    const std::optional<Picture> picture = loadPicture(path);
     if (!picture)
         return false;
     preview.setPicture(*picture);
@@ -57,6 +64,18 @@ bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
     if (second > kBackWithSpineAbove && second < kBackWithSpineBelow)
         type.setCurrentIndex(kBackWithSpineUsPosition);
     return true;
+}
+
+std::optional<QString> singleDroppedFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.constFirst().toLocalFile();
+    // isFile() follows links and is false for folders, devices and pipes.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace sleevium

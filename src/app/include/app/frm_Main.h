@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QShortcut;
 
 namespace sleevium {
 
@@ -84,6 +85,8 @@ private:
     void txt_CDY_B_Change();
     void ImageA_Click();
     void ImageB_Click();
+    void ImageA_DragDrop(const QString& path);
+    void ImageB_DragDrop(const QString& path);
     void cmd_PrintA_Click();
     void cmd_PrintB_Click();
     void cmd_PrintAB_Click();
@@ -104,6 +107,8 @@ private:
     QComboBox* cmb_TypeB = nullptr;
     CoverPreview* ImageA = nullptr;
     CoverPreview* ImageB = nullptr;
+    QShortcut* key_ImageA = nullptr;
+    QShortcut* key_ImageB = nullptr;
     QLineEdit* txtSize1h = nullptr;
     QLineEdit* txtSize1v = nullptr;
     QLineEdit* txt_CDX_A = nullptr;

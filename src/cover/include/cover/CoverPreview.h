@@ -15,6 +15,9 @@ namespace sleevium {
 // A width or height of zero or less gives the widget no pixels in that direction: nothing
 // is drawn and nothing can be clicked, while widthCm()/heightCm() still return the value
 // as set (so a negative size reads back negative).
+//
+// Screen readers see it as a picture with a press action, which clicks it. A drag that
+// carries exactly one local file is accepted (see singleDroppedFile); others are refused.
 class CoverPreview : public QWidget {
     Q_OBJECT
 
@@ -31,14 +34,23 @@ public:
     const Picture& picture() const { return m_picture; }
     void setPicture(const Picture& picture);
 
+    // Clicks the preview as the mouse does.
+    void click();
+
 signals:
-    // A left click on the preview (press and release on it).
+    // A left click on the preview (press and release on it), or click().
     void clicked();
+    // A file was dropped on the preview; sent once the drop itself is over, so that the
+    // file manager is not kept waiting while the picture loads.
+    void fileDropped(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void applyGeometry();
