@@ -69,8 +69,13 @@ ProbeResult probe(const QString& path, bool print = false)
 using namespace sleevium;
 
 // What a refused or loaded file may cost on top of the decoded picture: the program itself,
-// the file's bytes and the preview.
+// the file's bytes and the preview; under AddressSanitizer also its shadow of the picture
+// (an eighth) and its redzones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMarginKb = 160 * 1024 + (Picture::kDecodeBudgetBytes / 1024) / 8 + 64 * 1024;
+#else
 constexpr qint64 kMarginKb = 160 * 1024;
+#endif
 constexpr qint64 kBudgetKb = Picture::kDecodeBudgetBytes / 1024;
 
 class HostilePictures : public testing::Test {
