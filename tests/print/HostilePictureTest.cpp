@@ -267,6 +267,8 @@ const HostileCase kHostileCases[] = {
      [](const QDir& d) { return put(d, "cap-grey8.png", test::pngOfZeros(16384, 16384, 8, 0)); }},
     {"PNG bomb at the cap, 16-bit RGBA", Expect::Refused,
      [](const QDir& d) { return put(d, "cap-rgba16.png", test::pngOfZeros(16384, 16384, 16, 6)); }},
+    {"PNG at the budget, 16-bit RGBA 11585x11585", Expect::Loaded,
+     [](const QDir& d) { return put(d, "deep-cap.png", test::pngOfZeros(11585, 11585, 16, 6)); }},
     {"PNG bomb one row over the cap", Expect::Refused,
      [](const QDir& d) { return put(d, "over.png", test::pngOfZeros(16384, 16385, 8, 6)); }},
     {"animated GIF", Expect::Loaded,
