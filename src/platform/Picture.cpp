@@ -43,13 +43,17 @@ private:
     int m_previous;
 };
 
+// Bits a pixel of a header's format; 0 when the reader does not tell.
+int pixelBits(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
+}
+
 // The memory a decode of this header takes: its pixels at the header's depth, and at least
 // 32 bits a pixel, which most readers decode into whatever the file stores.
 qint64 decodedBytes(QSize size, QImage::Format format)
 {
-    const int bits = format == QImage::Format_Invalid
-                         ? 32
-                         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    const int bits = std::max(32, pixelBits(format));
     return qint64(size.width()) * size.height() * bits / 8;
 }
 
@@ -97,6 +101,32 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     return stored;
 }
 
+QSize previewSizeOf(QSize natural)
+{
+    if (std::max(natural.width(), natural.height()) <= Picture::kPreviewLongSide)
+        return natural;
+    return natural.scaled(Picture::kPreviewLongSide, Picture::kPreviewLongSide,
+                          Qt::KeepAspectRatio);
+}
+
+// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
+// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
+// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
+// near the preview's size without smoothing first, which keeps their format.
+QImage previewOf(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    } else if (image.depth() < 32 &&
+               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 Picture Picture::fromEncoded(QByteArray bytes, QString* error)
@@ -141,27 +171,28 @@ Picture Picture::decode(QByteArray bytes, QString& error)
             error = overBudget(natural);
             return {};
         }
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
-            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
-        }
+        preview = previewOf(std::move(preview), previewSizeOf(natural));
     } else {
+        const QSize previewSize = previewSizeOf(natural);
         // The scaled size is given upright: the reader applies the rotation after scaling.
-        QSize previewSize = natural;
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
-            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
-        if (previewSize != natural) {
+        // Formats without scaled reads decode in full first and are scaled here; so are
+        // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
+        // which would convert it whole (JPEG scales while it decodes).
+        const bool scaledRead =
+            reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) == 32);
+        if (previewSize != natural && scaledRead) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        // Formats without scaled reads decode in full first.
         const DecodeBudget budget;
         preview = reader.read();
         if (preview.isNull()) {
             error = readerError(reader);
             return {};
         }
+        preview = previewOf(std::move(preview), previewSize);
     }
 
     auto data = std::make_shared<Data>();
