@@ -69,10 +69,12 @@ ProbeResult probe(const QString& path, bool print = false)
 using namespace sleevium;
 
 // What a refused or loaded file may cost on top of the decoded picture: the program itself,
-// the file's bytes and the preview; under AddressSanitizer also its shadow of the picture
-// (an eighth) and its redzones.
+// the file's bytes and the preview. Under AddressSanitizer its allocator, shadow and redzones
+// add up to two thirds of a large decode again (1.7 GB against 1.06 GB for the 16-bit picture
+// at the budget): there the table checks refusals, crashes and hangs, and the budget itself
+// is held by the default build.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kMarginKb = 160 * 1024 + (Picture::kDecodeBudgetBytes / 1024) / 8 + 64 * 1024;
+constexpr qint64 kMarginKb = 160 * 1024 + (Picture::kDecodeBudgetBytes / 1024);
 #else
 constexpr qint64 kMarginKb = 160 * 1024;
 #endif
