@@ -49,6 +49,10 @@ public:
     // another copy runs: nothing is shown and nothing is written then.
     LoadResult frm_Main_Load();
 
+    // A close asked for by the system (a termination signal): it saves as any close, but with
+    // nobody there to read a message, a failed save goes to stderr only.
+    void closeUnattended();
+
     // The data folder found at start-up; empty when there is none.
     const QString& dataFolder() const { return dataFolder_; }
     CoverGeometryTable& geometryTable() { return table_; }
@@ -66,8 +70,10 @@ private:
     void createControls();
     void connectHandlers();
     void centreOnScreen();
-    void saveSettings();
+    QString saveSettings();
     void endNow();
+    // Shows a failure to the user in a message box; nothing for an empty text.
+    void tell(const QString& failure);
     CoverPrintInput printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const;
     PrintContext printContext();
 
@@ -97,7 +103,10 @@ private:
     std::unique_ptr<CoverEditing> editing_;
     CommonDialog cd_OpenPrint;
     PrintService printer_;
-    bool ending_ = false;
+    // The close has begun, the program has been ended, nobody is there to answer.
+    bool closing_ = false;
+    bool ended_ = false;
+    bool unattended_ = false;
     bool centredWithFrame_ = false;
 
     QComboBox* cmb_TypeA = nullptr;

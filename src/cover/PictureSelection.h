@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QComboBox;
 class QWidget;
 
@@ -12,13 +14,31 @@ class PicSizer;
 // The open-file dialog's file types.
 extern const char16_t kPictureFilter[];
 
-// Lets the user choose a cover's picture in the shared open-file dialog and shows it in the
-// cover's preview. A square picture switches the cover to list position 0, one with the
-// proportions of a US back with spine to position 1; the drop-down's own change signal runs
-// the type selection (re-selecting the position already shown runs nothing).
-// Ends silently on a cancel or a file that is no picture; what was done stays done.
-// Returns true when the picture was taken into the preview.
-bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer, QComboBox& type,
-                   QWidget* dialogParent);
+// What came of choosing a cover's picture.
+struct PictureChoice {
+    enum class Result { Taken, Cancelled, Unreadable };
+    Result result = Result::Cancelled;
+    // The file chosen in the dialog; for Unreadable, why it gave no picture.
+    QString file;
+    QString reason;
+
+    bool taken() const { return result == Result::Taken; }
+};
+
+// Lets the user choose a cover's picture in the shared open-file dialog, then takes the
+// chosen file as takePicture() does. A cancel changes nothing; what was done stays done.
+PictureChoice selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
+                            QComboBox& type, QWidget* dialogParent);
+
+// Loads the picture file into the cover's preview and measures it. A square picture switches
+// the cover to list position 0, one with the proportions of a US back with spine to position
+// 1; the drop-down's own change signal runs the type selection (re-selecting the position
+// already shown runs nothing). A file that gives no picture changes nothing: the preview
+// keeps its picture, and the choice says why.
+PictureChoice takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer,
+                          QComboBox& type);
+
+// What the user is told when the chosen file gave no picture; empty otherwise.
+QString failureMessage(const PictureChoice& choice);
 
 } // namespace sleevium

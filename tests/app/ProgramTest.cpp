@@ -134,6 +134,31 @@ protected:
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
 
+    // A message box of the program beside its main window: a second window with the
+    // program's caption. Empty when none comes.
+    QString waitForMessageBox(QProcess& process, const QString& main)
+    {
+        const auto windows =
+            display.waitForWindowsWhere(process.processId(), kTitle, [&](const QStringList& w) {
+                return w.size() == 2 && w.contains(main);
+            });
+        if (!windows)
+            return {};
+        return windows->at(windows->at(0) == main ? 1 : 0);
+    }
+
+    // Answers a message box with Return (its one button, OK) and waits until it is gone.
+    void answerMessageBox(QProcess& process, const QString& box, const QString& main)
+    {
+        ASSERT_TRUE(display.activate(box));
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+        const auto gone = display.waitForWindowsWhere(
+            process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
+        ASSERT_TRUE(gone.has_value()) << "the message box stayed";
+        if (process.state() == QProcess::Running && !main.isEmpty())
+            ASSERT_TRUE(display.activate(main));
+    }
+
     static void expectCleanExit(QProcess& process)
     {
         ASSERT_TRUE(process.waitForFinished(kExitWaitMs)) << "the program did not end";
@@ -303,8 +328,15 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
         blocker.write("mine");
     }
     auto app = launch();
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     closeByWindowManager();
+    // The user closed the window: a message box says the settings were not saved, and the
+    // program ends once it is answered.
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_EQ(app->state(), QProcess::Running);
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_TRUE(QFileInfo(account.dataFolder()).isFile());
     EXPECT_EQ(readAll(account.dataFolder()), "mine");
@@ -328,14 +360,82 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     auto app =
         launch(1, QStringLiteral("C.UTF-8"), {},
                {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("9"));
     closeByWindowManager();
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
     EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
     EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
+}
+
+// A signal or the end of the session leaves nobody to answer a message: a failed save is
+// told on stderr only, and the program ends as always.
+TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(account.documents()));
+    {
+        QFile blocker(account.dataFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("mine");
+    }
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "SIGTERM");
+        test::SessionManager session;
+        if (sessionEnd)
+            ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
+        auto app = launch(1, QStringLiteral("C.UTF-8"), sessionEnd ? session.address() : QString());
+        if (sessionEnd)
+            ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
+        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        if (sessionEnd) {
+            ASSERT_TRUE(session.saveYourself(true));
+            session.die();
+        } else {
+            ::kill(pid_t(app->processId()), SIGTERM);
+        }
+        expectCleanExit(*app);
+        const QByteArray errors = app->readAllStandardError();
+        EXPECT_EQ(errors.count('\n'), 2) << errors.constData();
+        EXPECT_TRUE(errors.contains("sleevium: settings not saved to ")) << errors.constData();
+    }
+}
+
+// Without any print system the printer dialog shows no printer and still lets the user
+// press Print; then a message box says that nothing was printed, and the program runs on.
+TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+{
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // From the first drop-down to "Print Cover 1", pressed with Space.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("space")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
+    QDir().mkpath(artefacts);
+    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    EXPECT_TRUE(display.screenshot(shot));
+    std::printf("screenshot of the message: %s\n", qPrintable(shot));
+    answerMessageBox(*app, box, main);
+    EXPECT_EQ(app->state(), QProcess::Running);
+
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)

@@ -102,9 +102,9 @@ protected:
     {
         ModalDialogDriver driver(std::move(answer));
         EditingRig::Cover& cover = rig.cover(slot);
-        const bool taken = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
+        lastChoice = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
         EXPECT_EQ(driver.handledCount(), 1) << "the open dialog was not shown once";
-        return taken;
+        return lastChoice.taken();
     }
 
     bool choose(CoverSlot slot, const QString& path) { return select(slot, pickFile(path)); }
@@ -113,6 +113,7 @@ protected:
     EditingRig rig;
     CommonDialog dialog;
     PicSizer* sizer = nullptr;
+    PictureChoice lastChoice;
 };
 
 // The picture's proportions against the two bands, on a cover that starts at position 4.

@@ -44,7 +44,7 @@ class PrintSteps : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(test::CupsEnvironment::scheduler()); }
 
-    PrintResult print(Path path, bool landscape)
+    PrintOutcome print(Path path, bool landscape)
     {
         switch (path) {
         case Path::Cover1:
@@ -54,7 +54,7 @@ protected:
         case Path::Both:
             return printBothCovers(context, cover1, cover2, landscape);
         }
-        return PrintResult::PrinterFailed;
+        return {};
     }
 
     // Answers the printer dialog, noting the orientation and options it was shown with.
@@ -98,7 +98,7 @@ TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
 {
     const PathCase& c = GetParam();
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(c.path, c.landscape), PrintResult::Printed);
+    ASSERT_EQ(print(c.path, c.landscape).result, PrintResult::Printed);
     EXPECT_EQ(driver.handledCount(), 1);
 
     EXPECT_EQ(shownOrientation, c.seenInDialog);
@@ -135,7 +135,7 @@ TEST_F(PrintSteps, CancelEndsBeforeAnythingIsDrawn)
     for (Path path : {Path::Cover1, Path::Cover2, Path::Both}) {
         service.setOrientation(1);
         ModalDialogDriver driver(answer(false));
-        EXPECT_EQ(print(path, true), PrintResult::Cancelled);
+        EXPECT_EQ(print(path, true).result, PrintResult::Cancelled);
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(dialog.Flags, 0x8000C);
         EXPECT_TRUE(service.page().isEmpty());
@@ -168,7 +168,7 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
         c.broken->xText = c.x;
         c.broken->yText = c.y;
         ModalDialogDriver driver(answer(true));
-        EXPECT_EQ(print(c.path, false), PrintResult::BadPosition) << c.x.toStdString();
+        EXPECT_EQ(print(c.path, false).result, PrintResult::BadPosition) << c.x.toStdString();
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(service.page().steps, c.left) << c.x.toStdString();
         EXPECT_EQ(service.unit(), PrintService::Unit::Centimetre);
@@ -177,7 +177,7 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
     }
     // A later print sends its own page only.
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(Path::Cover2, false), PrintResult::Printed);
+    ASSERT_EQ(print(Path::Cover2, false).result, PrintResult::Printed);
     EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
 }
 
@@ -187,7 +187,7 @@ TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
     cover1.yText = QStringLiteral("40");
     cover1.previewWidthCm = 0;
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(Path::Cover1, false), PrintResult::Printed);
+    ASSERT_EQ(print(Path::Cover1, false).result, PrintResult::Printed);
     EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture1, -1.5f, 40, 0, 12));
 }
 

@@ -155,9 +155,9 @@ TEST_P(CoverPlacement, FramedPictureAtItsPlaceFromThePrintableCorner)
     const PlacementCase& c = GetParam();
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    const PrintResult result = c.path == Path::Cover1 ? printCover1(context, input, c.landscape)
-                                                      : printCover2(context, input, c.landscape);
-    ASSERT_EQ(result, PrintResult::Printed);
+    const PrintOutcome outcome = c.path == Path::Cover1 ? printCover1(context, input, c.landscape)
+                                                        : printCover2(context, input, c.landscape);
+    ASSERT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
 
@@ -193,7 +193,8 @@ TEST_F(PrintThroughCups, ThePrintersTurnComesFromItsPpd)
 TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), true), PrintResult::Printed);
+    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), true).result,
+              PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
 
@@ -219,7 +220,8 @@ TEST_F(PrintThroughCups, APageRangeLeftInThePrinterStillPrintsThePage)
     service.printer().setPrintRange(QPrinter::PageRange);
     service.printer().setFromTo(2, 2);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), false), PrintResult::Printed);
+    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), false).result,
+              PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
     const QString range = jobAttribute(job, QStringLiteral("page-ranges"));
@@ -233,7 +235,8 @@ TEST_F(PrintThroughCups, BothCoversOnOnePageInOneJob)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
     ASSERT_EQ(printBothCovers(context, cover(kOchre, "1", "1", 12, 12),
-                              cover(kSky, "1", "14", 12, 12), false),
+                              cover(kSky, "1", "14", 12, 12), false)
+                  .result,
               PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -245,7 +248,8 @@ TEST_F(PrintThroughCups, OverlappingCoverTwoLiesOnTop)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
     ASSERT_EQ(printBothCovers(context, cover(kOchre, "1", "1", 12, 12),
-                              cover(kSky, "5", "5", 12, 12), false),
+                              cover(kSky, "5", "5", 12, 12), false)
+                  .result,
               PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -262,9 +266,9 @@ TEST_F(PrintThroughCups, CancelledDialogSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::reject, ModalDialogDriver::reject, ModalDialogDriver::reject});
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, input, false), PrintResult::Cancelled);
-    EXPECT_EQ(printCover2(context, input, true), PrintResult::Cancelled);
-    EXPECT_EQ(printBothCovers(context, input, input, false), PrintResult::Cancelled);
+    EXPECT_EQ(printCover1(context, input, false).result, PrintResult::Cancelled);
+    EXPECT_EQ(printCover2(context, input, true).result, PrintResult::Cancelled);
+    EXPECT_EQ(printBothCovers(context, input, input, false).result, PrintResult::Cancelled);
     EXPECT_EQ(driver.handledCount(), 3);
     EXPECT_EQ(newJobs(), 0);
 }
@@ -274,16 +278,17 @@ TEST_F(PrintThroughCups, PositionThatIsNoNumberSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::accept, ModalDialogDriver::accept, ModalDialogDriver::accept});
     const CoverPrintInput good = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, cover(kOchre, "", "2", 12, 12), false),
+    EXPECT_EQ(printCover1(context, cover(kOchre, "", "2", 12, 12), false).result,
               PrintResult::BadPosition);
     // Cover 2 fails after cover 1 was drawn: that half page must not come out either.
-    EXPECT_EQ(printBothCovers(context, good, cover(kSky, "1", "x", 12, 12), false),
+    EXPECT_EQ(printBothCovers(context, good, cover(kSky, "1", "x", 12, 12), false).result,
               PrintResult::BadPosition);
     EXPECT_EQ(driver.handledCount(), 2);
     EXPECT_EQ(newJobs(), 0);
 
     // The next print sends only its own page.
-    ASSERT_EQ(printCover2(context, cover(kSky, "1", "15", 12, 12), false), PrintResult::Printed);
+    ASSERT_EQ(printCover2(context, cover(kSky, "1", "15", 12, 12), false).result,
+              PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
     expectCover(pdf, QRectF(1, 15, 12, 12), qGray(kSky));
