@@ -51,7 +51,14 @@ QString JobAcceptance::refusal() const
     // A failing status with a new job on the queue is not the job's: it was taken.
     if (newestJobOf(m_queue) > m_newestBefore)
         return {};
-    return said.isEmpty() ? QStringLiteral("status 0x%1").arg(status, 4, 16, QChar(u'0')) : said;
+    // For a queue that is gone libcups says only "No such file or directory".
+    if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.constData(), nullptr))
+        cupsFreeDests(1, dest);
+    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return QStringLiteral("There is no such printer (any more).");
+    if (said.isEmpty())
+        return QStringLiteral("status 0x%1").arg(status, 4, 16, QChar(u'0'));
+    return said;
 #else
     return {};
 #endif

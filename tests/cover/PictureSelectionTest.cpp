@@ -229,11 +229,24 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     const float width = rig.two.preview->widthCm();
     const double sizerWidth = sizer->widthCm();
 
-    const bool taken = c.makeFile
-                           ? select(CoverSlot::Cover2, pickFile(c.makeFile(QDir(dir.path())), true))
-                           : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
+    const QString path = c.makeFile ? c.makeFile(QDir(dir.path())) : QString();
+    const bool taken = c.makeFile ? select(CoverSlot::Cover2, pickFile(path, true))
+                                  : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
 
     EXPECT_FALSE(taken);
+    // A cancel says nothing; a file that gives no picture is named with the loader's reason.
+    if (c.makeFile) {
+        EXPECT_EQ(lastChoice.result, PictureChoice::Result::Unreadable);
+        EXPECT_EQ(lastChoice.file, QDir::toNativeSeparators(path));
+        EXPECT_FALSE(lastChoice.reason.isEmpty());
+        EXPECT_TRUE(failureMessage(lastChoice)
+                        .startsWith(QStringLiteral("The picture \"%1\" was not loaded: ")
+                                        .arg(QDir::toNativeSeparators(path))))
+            << failureMessage(lastChoice).toStdString();
+    } else {
+        EXPECT_EQ(lastChoice.result, PictureChoice::Result::Cancelled);
+        EXPECT_TRUE(failureMessage(lastChoice).isEmpty());
+    }
     EXPECT_EQ(rig.two.preview->picture().cacheKey(), shown);
     EXPECT_EQ(rig.two.preview->widthCm(), width);
     EXPECT_EQ(rig.two.type->currentIndex(), 5);
@@ -264,6 +277,25 @@ INSTANTIATE_TEST_SUITE_P(
                         return writeBytes(d, QStringLiteral("huge.bmp"), hugeBitmapHeader());
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFailureMessage, EndsWithTheReasonAsASentence)
+{
+    const auto told = [](const char* reason) {
+        return failureMessage({PictureChoice::Result::Unreadable, QStringLiteral("/p/a.jpg"),
+                               QString::fromUtf8(reason)})
+            .toStdString();
+    };
+    EXPECT_EQ(told("Unsupported image format"),
+              "The picture \"/p/a.jpg\" was not loaded: unsupported image format. The cover "
+              "keeps its picture.");
+    EXPECT_EQ(told("GIF decoder failed."),
+              "The picture \"/p/a.jpg\" was not loaded: GIF decoder failed. The cover keeps its "
+              "picture.");
+    EXPECT_EQ(told(""), "The picture \"/p/a.jpg\" was not loaded: it is no picture Sleevium can "
+                        "read. The cover keeps its picture.");
+    EXPECT_TRUE(
+        failureMessage({PictureChoice::Result::Taken, QStringLiteral("/p/a.jpg"), {}}).isEmpty());
+}
 
 TEST_F(PictureSelection, TruncatedJpegDoesNoHarm)
 {
