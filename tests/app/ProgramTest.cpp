@@ -76,6 +76,8 @@ class ProgramTest : public testing::Test {
 protected:
     XDisplay display;
     Account account;
+    // Set for the program on top of the test's own environment.
+    QProcessEnvironment extraEnvironment;
 
     void SetUp() override
     {
@@ -102,6 +104,8 @@ protected:
         env.insert(QStringLiteral("CUPS_SERVER"), account.root.filePath(QStringLiteral("no-cups")));
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
+        for (const QString& name : extraEnvironment.keys())
+            env.insert(name, extraEnvironment.value(name));
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(account.workDir(workDir));
         if (wrapper.isEmpty())
@@ -437,6 +441,104 @@ TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
+
+// High scaling on a small screen makes the window larger than the screen. Centred as ever,
+// it is then kept inside the screen, its top-left corner first: the title bar and the menu
+// stay on the screen, the window runs off at the right and the bottom.
+struct FitCase {
+    const char* name;
+    QSize screen;
+    const char* scaleFactor; // QT_SCALE_FACTOR, or null
+    const char* resources;   // the root window's RESOURCE_MANAGER, or null
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramOnASmallScreen : public ProgramTest, public testing::WithParamInterface<FitCase> {
+protected:
+    void SetUp() override
+    {
+        display.setScreenSize(GetParam().screen);
+        ProgramTest::SetUp();
+    }
+};
+
+TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
+{
+    const FitCase& c = GetParam();
+    if (c.scaleFactor)
+        extraEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(c.scaleFactor));
+    if (c.resources) {
+        ASSERT_TRUE(display
+                        .run(QStringLiteral("xprop"),
+                             // The type too: a fresh server has no such property yet.
+                             {QStringLiteral("-root"), QStringLiteral("-f"),
+                              QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
+                              QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                              QLatin1String(c.resources)})
+                        .ok);
+    }
+    auto app = launch();
+    const QString window = mainWindow(*app);
+    ASSERT_FALSE(window.isEmpty());
+
+    // Where the frame belongs: centred, then inside the screen with its top-left corner first.
+    const QSize screen = c.screen;
+    const auto placed = [](int length, int screenLength) {
+        return std::max(std::min((screenLength - length) / 2, screenLength - length), 0);
+    };
+    // Scaling rounds each of the frame's parts on its own.
+    const int slack = c.scaleFactor ? 2 : 1;
+    const auto inPlace = [&](const QRect& frame) {
+        return !frame.isNull() &&
+               std::abs(frame.left() - placed(frame.width(), screen.width())) <= slack &&
+               std::abs(frame.top() - placed(frame.height(), screen.height())) <= slack;
+    };
+    QRect frame;
+    for (int look = 0; look < 100 && !inPlace(frame); ++look)
+        frame = display.frameGeometry(window);
+    EXPECT_TRUE(inPlace(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+    const QRect client = display.clientGeometry(window);
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    EXPECT_GT(client.top(), frame.top()) << "a title bar";
+    // The menu bar is the client area's first row.
+    EXPECT_LT(client.top() + 20, screen.height());
+    std::printf("%s: frame %d,%d %dx%d on %dx%d\n", c.name, frame.x(), frame.y(), frame.width(),
+                frame.height(), screen.width(), screen.height());
+
+    // The print buttons, off the screen or not, are reached by keys: ten Tabs from the first
+    // drop-down to "Print Cover 1", which opens the printer dialog.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("space")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value());
+
+    ASSERT_TRUE(display.activate(window));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProgramOnASmallScreen,
+    testing::Values(FitCase{"Scale150On1366x768", {1366, 768}, "1.5", nullptr},
+                    // As xrdb writes it, with a tab: Qt reads no other form.
+                    FitCase{"XftDpi192On1366x768", {1366, 768}, nullptr, "Xft.dpi:\t192"},
+                    // Taller than the screen only: kept at the top, still centred across.
+                    FitCase{"TooShortAt96Dpi", {1366, 500}, nullptr, nullptr},
+                    // Fits: centred as ever.
+                    FitCase{"FitsAt96Dpi", {1366, 768}, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 {
