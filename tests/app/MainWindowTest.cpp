@@ -470,7 +470,6 @@ TEST_F(MainWindowTest, APositionThatIsNoNumberIsNamedByItsCoverAndBox)
 
 TEST_F(MainWindowTest, AChosenFileThatGivesNoPictureIsNamedAndThePreviewKeepsItsPicture)
 {
-    load().show();
     const QString broken = documents.filePath(QStringLiteral("cover.jpg"));
     writeAll(broken, "not a picture\n");
     // A header that claims 20000 x 20000 pixels: more than the largest picture taken.
@@ -483,6 +482,8 @@ TEST_F(MainWindowTest, AChosenFileThatGivesNoPictureIsNamedAndThePreviewKeepsIts
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path.toStdString());
+        // A window of its own: the open dialog would start at the file chosen before.
+        load().show();
         auto* preview = child<CoverPreview>("ImageB");
         const qint64 shown = preview->picture().cacheKey();
         BoxSeen told;
