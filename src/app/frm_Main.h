@@ -58,9 +58,10 @@ public:
     CoverGeometryTable& geometryTable() { return table_; }
 
 protected:
-    // QueryUnload: every close saves and ends; it is never refused. The end of a desktop
-    // session arrives here too: Qt closes the windows when the session manager says the
-    // session ends (Die on X11), not at its earlier save requests, which a checkpoint
+    // QueryUnload: every close saves and ends; it is never refused. A save that fails is
+    // told in a message box before the end, unless the close is unattended. The end of a
+    // desktop session arrives here too: Qt closes the windows when the session manager says
+    // the session ends (Die on X11), not at its earlier save requests, which a checkpoint
     // sends as well.
     void closeEvent(QCloseEvent* event) override;
     // The frame's size is known only once the window manager has framed the window.
