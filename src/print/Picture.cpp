@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "BusyCursor.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -22,31 +24,46 @@ qint64 nextKey()
     return ++counter;
 }
 
-// The allocation limit (in MiB) that lets one decode of this size through: Qt's default of
-// 128 MiB refuses ordinary 45-megapixel photos. Eight bytes a pixel covers 64-bit formats.
-int allocationLimitFor(QSize size)
-{
-    const qint64 bytes = qint64(size.width()) * size.height() * 8;
-    return int(bytes / (1024 * 1024)) + 16;
-}
-
-// QImageReader's allocation limit is one for the whole process: raised for one decode and
-// put back afterwards, never lowered.
-class AllocationLimitFor {
+// QImageReader's allocation limit is one for the whole process: set to the decode budget
+// for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
+// afterwards; a limit switched off stays off, the budget is checked from the header anyway.
+class DecodeBudget {
 public:
-    explicit AllocationLimitFor(QSize size)
+    DecodeBudget()
         : m_previous(QImageReader::allocationLimit())
     {
         if (m_previous != 0)
-            QImageReader::setAllocationLimit(std::max(m_previous, allocationLimitFor(size)));
+            QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
     }
-    ~AllocationLimitFor() { QImageReader::setAllocationLimit(m_previous); }
-    AllocationLimitFor(const AllocationLimitFor&) = delete;
-    AllocationLimitFor& operator=(const AllocationLimitFor&) = delete;
+    ~DecodeBudget() { QImageReader::setAllocationLimit(m_previous); }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
 
 private:
     int m_previous;
 };
+
+// Bits a pixel of a header's format; 0 when the reader does not tell.
+int pixelBits(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
+}
+
+// The memory a decode of this header takes: its pixels at the header's depth, and at least
+// 32 bits a pixel, which most readers decode into whatever the file stores.
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = std::max(32, pixelBits(format));
+    return qint64(size.width()) * size.height() * bits / 8;
+}
+
+QString overBudget(QSize size)
+{
+    return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
+        .arg(Picture::kDecodeBudgetBytes >> 20)
+        .arg(size.width())
+        .arg(size.height());
+}
 
 // What a failed read says about itself; Qt gives no text for some failures.
 QString readerError(const QImageReader& reader)
@@ -77,9 +94,39 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
         error = tooManyPixels(stored);
         return {};
     }
+    if (decodedBytes(stored, reader.imageFormat()) > Picture::kDecodeBudgetBytes) {
+        error = overBudget(stored);
+        return {};
+    }
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
+}
+
+QSize previewSizeOf(QSize natural)
+{
+    if (std::max(natural.width(), natural.height()) <= Picture::kPreviewLongSide)
+        return natural;
+    return natural.scaled(Picture::kPreviewLongSide, Picture::kPreviewLongSide,
+                          Qt::KeepAspectRatio);
+}
+
+// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
+// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
+// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
+// near the preview's size without smoothing first, which keeps their format.
+QImage previewOf(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    } else if (image.depth() < 32 &&
+               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -111,7 +158,7 @@ Picture Picture::decode(QByteArray bytes, QString& error)
         if (reader.size().isValid())
             return {};
         error.clear();
-        const AllocationLimitFor limit(QSize(kMaxSide, kMaxSide));
+        const DecodeBudget budget;
         preview = reader.read();
         natural = preview.size();
         if (preview.isNull()) {
@@ -122,27 +169,32 @@ Picture Picture::decode(QByteArray bytes, QString& error)
             error = tooManyPixels(natural);
             return {};
         }
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
-            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
+        if (decodedBytes(natural, preview.format()) > kDecodeBudgetBytes) {
+            error = overBudget(natural);
+            return {};
         }
+        preview = previewOf(std::move(preview), previewSizeOf(natural));
     } else {
+        const QSize previewSize = previewSizeOf(natural);
         // The scaled size is given upright: the reader applies the rotation after scaling.
-        QSize previewSize = natural;
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
-            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
-        if (previewSize != natural) {
+        // Formats without scaled reads decode in full first and are scaled here; so are
+        // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
+        // which would convert it whole (JPEG scales while it decodes).
+        const bool scaledRead =
+            reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) == 32);
+        if (previewSize != natural && scaledRead) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        // Formats without scaled reads decode in full first.
-        const AllocationLimitFor limit(natural);
+        const DecodeBudget budget;
         preview = reader.read();
         if (preview.isNull()) {
             error = readerError(reader);
             return {};
         }
+        preview = previewOf(std::move(preview), previewSize);
     }
 
     auto data = std::make_shared<Data>();
@@ -182,7 +234,11 @@ QImage Picture::fullImage() const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    const AllocationLimitFor limit(d->naturalSize);
+    // The same budget as at load, where the header was judged.
+    if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
+        return {};
+    const BusyCursor busy;
+    const DecodeBudget budget;
     return reader.read();
 }
 

@@ -36,6 +36,8 @@ public:
     // Anything larger is refused from its header alone (about 16384 x 16384).
     static constexpr int kMaxSide = 16384;
     static constexpr qint64 kMaxPixels = qint64(kMaxSide) * kMaxSide;
+    // The most memory one decoded picture may take, judged from its header before decoding.
+    static constexpr qint64 kDecodeBudgetBytes = qint64(1) << 30;
 
     friend bool operator==(const Picture& a, const Picture& b)
     {

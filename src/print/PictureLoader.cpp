@@ -1,5 +1,7 @@
 #include "PictureLoader.h"
 
+#include "BusyCursor.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -102,6 +104,7 @@ QByteArray readRegularFile(const QString& path, QString& error)
 
 PictureLoadResult loadPictureFile(const QString& path)
 {
+    const BusyCursor busy;
     QString error;
     QByteArray bytes = readRegularFile(path, error);
     if (!error.isEmpty())

@@ -28,6 +28,15 @@ public:
     // regular file (or a link to one, which stays) is replaced; see refusalToReplace.
     SettingsWriteResult write(const CoverGeometryTable& table, QChar decimalSeparator) const;
 
+    // The save writes a temporary file beside the file and renames it over it; a kill in
+    // between leaves it behind. Its name is this prefix and eight lower-case hex digits, a
+    // form no user's file has.
+    static QString temporaryPrefix();
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the regular files of that form from the data folder (never a folder or a
+    // link); only while no other copy of the program can be saving. Returns how many.
+    int removeLeftovers() const;
+
     // The byte forms behind read and write.
     static void parse(QByteArrayView bytes, CoverGeometryTable& table);
     static QByteArray serialize(const CoverGeometryTable& table, QChar decimalSeparator);

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -40,8 +41,15 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
         // the name stands for on sync: the file is checked first, and opened by its path
         // (the same file and format as the native store, without the system-wide fallbacks).
         const QString path = filePath();
-        if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty())
+        QString refusal = refusalToReplace(path, kMaxStoreBytes);
+        // Qt does not rewrite a file it cannot read; say so rather than that it failed.
+        if (refusal.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isReadable())
+            refusal = QStringLiteral("it cannot be read");
+        if (!refusal.isEmpty())
             return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
+        // Qt saves it through QSaveFile: a kill in the middle can leave Sleevium.conf.XXXXXX
+        // where the file system has no unnamed temporary files. A user's own file may have
+        // that form too, so nothing removes them.
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
         settings =

@@ -1,8 +1,11 @@
 #include "print/Picture.h"
+#include "print/BusyCursor.h"
 #include "print/PictureLoader.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -266,6 +269,31 @@ TEST_F(PictureFiles, ARefusalSaysWhy)
     ASSERT_TRUE(good);
     EXPECT_EQ(good.picture->naturalSize(), QSize(8, 4));
     EXPECT_TRUE(good.error.isEmpty());
+}
+
+// A decode runs on the window's thread: the busy cursor shows meanwhile and is gone again
+// after every way out, loaded, refused or decoded for printing.
+TEST_F(PictureFiles, TheBusyCursorShowsDuringADecodeAndGoesAfterIt)
+{
+    {
+        const BusyCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const PictureLoadResult loaded =
+        loadPictureFile(write(QStringLiteral("ok.png"), encoded(twoColourImage(8, 4), "png")));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(loaded.picture->fullImage().isNull());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("text"), absurdBmpHeader()}) {
+        EXPECT_FALSE(loadPictureFile(write(QStringLiteral("bad.jpg"), bytes)));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_FALSE(loadPictureFile(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PictureFiles, TruncatedJpegLoadsWhatItHas)

@@ -341,6 +341,48 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(SettingsFileTest, TheReplacedFileKeepsItsPermissions)
+{
+    writeRaw("old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0640), 0);
+    ASSERT_TRUE(file.write(defaultTable(), u'.').ok);
+    EXPECT_EQ(readRaw(), defaultFileBytes());
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Killed in the middle of the save (here by the file-size limit's own signal, right after
+// the temporary file was made): the old file stays, and what is left has the save's own
+// form, which no file of a user's has, so the next start can remove it safely.
+TEST_F(SettingsFileTest, AKilledSaveLeavesOnlyATemporaryFileOfItsOwnForm)
+{
+    const QByteArray old = "11\r\n22\r\n";
+    writeRaw(old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        file.write(defaultTable(), u'.');
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readRaw(), old);
+    QStringList left = leftovers();
+    left.removeOne(u"sleevium.slv"_qs);
+    ASSERT_EQ(left.size(), 1) << qPrintable(left.join(u' '));
+    EXPECT_TRUE(SettingsFile::isTemporaryName(left.first())) << qPrintable(left.first());
+    EXPECT_TRUE(left.first().startsWith(SettingsFile::temporaryPrefix()));
+
+    EXPECT_EQ(file.removeLeftovers(), 1);
+    EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
+    EXPECT_EQ(readRaw(), old);
+}
+
 // Whatever a damaged or foreign file holds, reading it fills entries with text, the defaults
 // fill the rest and the next write is a proper file again.
 TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
