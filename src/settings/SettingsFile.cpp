@@ -1,19 +1,12 @@
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
+
+#include "AtomicReplace.h"
+#include "SettingsLog.h"
+#include "model/NumberRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <QSaveFile>
-#endif
 
 namespace sleevium {
 
@@ -24,8 +17,8 @@ using A = GeometryArray;
 // Line order of the file: for each cover, for each table index, h, v, X, Y.
 template <typename Visit> void forEachLine(Visit visit)
 {
-    static constexpr A kCover1[] = {A::Size1h, A::Size1v, A::CDX_A, A::CDY_A};
-    static constexpr A kCover2[] = {A::Size2h, A::Size2v, A::CDX_B, A::CDY_B};
+    static constexpr A kCover1[] = {A::Cover1Width, A::Cover1Height, A::Cover1X, A::Cover1Y};
+    static constexpr A kCover2[] = {A::Cover2Width, A::Cover2Height, A::Cover2X, A::Cover2Y};
     for (const auto& block : {kCover1, kCover2}) {
         for (int index = CoverGeometryTable::kFirstIndex; index <= CoverGeometryTable::kLastIndex;
              ++index) {
@@ -50,7 +43,7 @@ QString trimmedSpaces(const QString& text)
 } // namespace
 
 SettingsFile::SettingsFile(QString dataFolder)
-    : dataFolder_(std::move(dataFolder))
+    : m_dataFolder(std::move(dataFolder))
 {
 }
 
@@ -74,7 +67,7 @@ bool SettingsFile::isTemporaryName(const QString& fileName)
 int SettingsFile::removeLeftovers() const
 {
     int removed = 0;
-    const QDir folder(dataFolder_);
+    const QDir folder(m_dataFolder);
     const QStringList names =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
@@ -90,9 +83,9 @@ int SettingsFile::removeLeftovers() const
     return removed;
 }
 
-QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
+QString SettingsFile::path() const { return QDir(m_dataFolder).filePath(fileName()); }
 
-void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
+void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table, QChar userSeparator)
 {
     qsizetype pos = 0;
     forEachLine([&](A array, int index) {
@@ -101,8 +94,9 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
         qsizetype end = pos;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
+        const QString line = QString::fromUtf8(bytes.sliced(pos, end - pos));
         table.entry(array, index) =
-            GeometryEntry::text(QString::fromUtf8(bytes.sliced(pos, end - pos)));
+            GeometryEntry::text(numbers::inUserSeparatorForm(line, userSeparator).value_or(line));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
@@ -124,7 +118,7 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table) const
+bool SettingsFile::read(CoverGeometryTable& table, QChar userSeparator) const
 {
     const QFileInfo info(path());
     if (!info.isFile())
@@ -135,128 +129,22 @@ bool SettingsFile::read(CoverGeometryTable& table) const
     // The program's own file is under a kilobyte; a huge stray file is not read whole.
     constexpr qint64 kEnough = 16 * 1024 * 1024;
     const QByteArray bytes = file.read(kEnough);
-    parse(bytes, table);
+    parse(bytes, table, userSeparator);
     return true;
 }
 
-#ifdef Q_OS_UNIX
-
-namespace {
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Makes a rename in the folder durable; the file's own data is synced before it.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Eight lower-case hex digits after the temporary prefix.
-QString temporaryName()
-{
-    return SettingsFile::temporaryPrefix() +
-           QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
-                                    QChar(u'0'));
-}
-
-// Writes all of bytes, unbuffered: a short write (a full disk, a size limit) is an error,
-// never a truncated file taken for success.
-QString writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return systemError(errno);
-        if (n == 0)
-            return systemError(ENOSPC);
-        done += n;
-    }
-    return {};
-}
-
-} // namespace
-
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
                                         QChar decimalSeparator) const
 {
+    SettingsWriteResult result;
     if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
-        return {false, refusal};
-    // Through a link the file it leads to is replaced and the link stays; the temporary
-    // file goes beside that file, so the rename stays within one folder.
-    const QFileInfo info(path());
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QString folder = QFileInfo(target).absolutePath();
-
-    // Made exclusively under the save's own name; the old file's permissions carry over.
-    struct stat old = {};
-    const bool hadFile = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(QDir(folder).filePath(temporaryName()));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-        if (fd < 0 && errno != EEXIST)
-            return {false, systemError(errno)};
-    }
-    if (fd < 0)
-        return {false, systemError(EEXIST)};
-    QString error;
-    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0)
-        error = systemError(errno);
-    if (error.isEmpty())
-        error = writeAll(fd, serialize(table, decimalSeparator));
-    if (error.isEmpty() && ::fsync(fd) != 0)
-        error = systemError(errno);
-    if (::close(fd) != 0 && error.isEmpty())
-        error = systemError(errno);
-    if (error.isEmpty() &&
-        ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
-        error = systemError(errno);
-    if (!error.isEmpty()) {
-        ::unlink(temporary.constData());
-        return {false, error};
-    }
-    syncFolder(folder);
-    return {true, {}};
+        result = {false, refusal};
+    else
+        result = replaceFileAtomically(path(), serialize(table, decimalSeparator));
+    if (!result.ok)
+        qCInfo(lcSettings).noquote() << "settings file" << QDir::toNativeSeparators(path())
+                                     << "not written:" << result.error;
+    return result;
 }
-
-#else
-
-// Elsewhere Qt's own atomic save (MoveFileEx on Windows); its temporary names are Qt's.
-SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
-                                        QChar decimalSeparator) const
-{
-    if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
-        return {false, refusal};
-    QSaveFile file(path());
-    // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
-    // success and commits the truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    const QByteArray bytes = serialize(table, decimalSeparator);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return {false, error};
-        }
-        done += n;
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
-}
-
-#endif
 
 } // namespace sleevium

@@ -2,10 +2,11 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
-#include "SessionManager.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XDisplay.h"
-#include "cover/CoverGeometryDefaults.h"
+#include "model/CoverGeometryDefaults.h"
+#include "platform/SingleCopyGuard.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -24,26 +25,19 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
+#include "SessionManager.h"
+#endif
+
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using test::XDisplay;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
-
-QByteArray defaultFileBytes(QChar decimalSeparator = u'.')
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, decimalSeparator);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
@@ -96,23 +90,36 @@ protected:
                                      const QString& sessionManager = {},
                                      const QStringList& wrapper = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), account.home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), account.config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), account.runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), account.root.filePath(QStringLiteral("no-cups")));
+        QProcessEnvironment env = environmentOf(account, locale);
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         for (const QString& name : extraEnvironment.keys())
             env.insert(name, extraEnvironment.value(name));
+        return launchWith(env, account.workDir(workDir), wrapper);
+    }
+
+    QProcessEnvironment environmentOf(const Account& who,
+                                      const QString& locale = QStringLiteral("C.UTF-8")) const
+    {
+        QProcessEnvironment env =
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
+        env.insert(QStringLiteral("HOME"), who.home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), who.config());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), who.runtime());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        // No print scheduler: the machine's own is not asked for its printers.
+        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
+                                         const QStringList& wrapper = {})
+    {
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(account.workDir(workDir));
+        process->setWorkingDirectory(workDir);
         if (wrapper.isEmpty())
             process->start(test::programPath(), {});
         else
@@ -138,6 +145,23 @@ protected:
     {
         ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
         ASSERT_TRUE(display.typeText(text));
+    }
+
+    // Returns once the program has handled every key sent so far, for the tests that go on
+    // by another way than X (a signal, the session manager). The server hands a client its
+    // events in order, so when the Settings menu that Alt+S opens is on screen, the keys
+    // before it have been seen; Escape then closes the menu again.
+    void waitUntilKeysAreSeen(QProcess& process, const QString& main)
+    {
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+s")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        })) << "the Settings menu did not open";
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w == QStringList{main};
+        })) << "the Settings menu did not close";
     }
 
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
@@ -252,9 +276,34 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     typeIntoFirstSizeBox(QStringLiteral("7,5"));
     closeByWindowManager();
     expectCleanExit(*app);
-    QByteArray expected = defaultFileBytes(u',');
+    QByteArray expected = defaultFileBytes(',');
     expected.replace(0, 4, "7,5");
     EXPECT_EQ(readAll(account.settingsFile()), expected);
+}
+
+// A value below 1 under a decimal comma is kept, not taken for 0 and replaced by its default.
+TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
+{
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    auto first = launch(1, german);
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    // From the first drop-down to cover 1's X box, whose text Tab selects.
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(display.typeText(QStringLiteral("0,5")));
+    closeByWindowManager();
+    expectCleanExit(*first);
+
+    auto second = launch(1, german);
+    ASSERT_FALSE(mainWindow(*second).isEmpty());
+    closeByWindowManager();
+    expectCleanExit(*second);
+    QList<QByteArray> lines = readAll(account.settingsFile()).split('\n');
+    QList<QByteArray> expected = defaultFileBytes(u',').split('\n');
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[2], "0,5\r");
+    lines[2] = expected[2];
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
@@ -263,22 +312,28 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
         typeIntoFirstSizeBox(QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
         ::kill(pid_t(app->processId()), signal);
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
 }
 
+// Built only where libSM and libICE are there.
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
 TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
 {
     test::SessionManager session;
     ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
     auto app = launch(1, QStringLiteral("C.UTF-8"), session.address());
     ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("8"));
+    waitUntilKeysAreSeen(*app, main);
 
     // A checkpoint asks the program to save its data while the session goes on.
     ASSERT_TRUE(session.saveYourself(false));
@@ -294,6 +349,7 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+#endif
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {
@@ -313,13 +369,49 @@ TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
+// The lock follows the settings file, not the environment a copy was started with.
+TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
+{
+    auto first = launch();
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "runtime folder unset" : "another runtime folder");
+        QProcessEnvironment env = environmentOf(account);
+        const QString otherRuntime = account.root.filePath(QStringLiteral("runtime2"));
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
+        QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (unset)
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+        auto second = launchWith(env, account.workDir(1));
+        expectCleanExit(*second);
+        // Qt itself warns about an unset runtime folder; the program adds nothing.
+        EXPECT_FALSE(second->readAllStandardError().contains("sleevium"));
+    }
+
+    // Another home writes another settings file: both run.
+    Account other;
+    ASSERT_TRUE(other.root.isValid() && other.prepare());
+    auto neighbour = launchWith(environmentOf(other), other.workDir(1));
+    for (QProcess* copy : {neighbour.get(), first.get()}) {
+        SCOPED_TRACE(copy == first.get() ? "first" : "neighbour");
+        ASSERT_EQ(display.waitForWindows(copy->processId(), kTitle).size(), 1);
+        ::kill(pid_t(copy->processId()), SIGTERM);
+        expectCleanExit(*copy);
+    }
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+    EXPECT_EQ(readAll(other.settingsFile()), defaultFileBytes());
+}
+
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
 {
     auto killed = launch();
     ASSERT_FALSE(mainWindow(*killed).isEmpty());
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(kExitWaitMs));
-    ASSERT_FALSE(QDir(account.runtime()).isEmpty()) << "the killed copy left its lock";
+    ASSERT_TRUE(QFile::exists(SingleCopyGuard().lockPathFor(account.settingsFile())))
+        << "the killed copy left its lock";
 
     auto next = launch();
     ASSERT_FALSE(mainWindow(*next).isEmpty());
@@ -405,6 +497,7 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
         if (sessionEnd) {
             ASSERT_TRUE(session.saveYourself(true));
             session.die();
+            EXPECT_TRUE(session.waitForClientGone());
         } else {
             ::kill(pid_t(app->processId()), SIGTERM);
         }

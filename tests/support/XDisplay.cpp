@@ -131,12 +131,14 @@ XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
     const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        // xdotool exits 1 when nothing matches: an empty list. Without --all a window
-        // would need to match only one of the conditions.
-        const ToolResult found =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), pattern});
+        // xdotool exits 1 when nothing matches: an empty list. Its conditions are alternatives
+        // unless --all is given: without it any copy's window of that title would match.
+        QStringList arguments = {QStringLiteral("search"), QStringLiteral("--all"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid)};
+        if (!title.isEmpty())
+            arguments << QStringLiteral("--name") << pattern;
+        const ToolResult found = run(QStringLiteral("xdotool"), arguments);
         const QStringList windows = found.output.split(u'\n', Qt::SkipEmptyParts);
         if (done(windows))
             return windows;

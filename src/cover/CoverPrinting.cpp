@@ -1,0 +1,202 @@
+#include "cover/CoverPrinting.h"
+
+#include "platform/CommonDialog.h"
+#include "platform/PrintService.h"
+
+#include "model/NumberRules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace sleevium {
+
+namespace {
+
+std::optional<float> toSingle(const std::optional<double>& value)
+{
+    if (!value || !std::isfinite(*value) || std::abs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return float(*value);
+}
+
+void setOrientation(PrintService& service, bool landscape)
+{
+    if (landscape)
+        service.setOrientation(PageOrientation::Landscape);
+    if (!landscape)
+        service.setOrientation(PageOrientation::Portrait);
+}
+
+// The printer dialog and the default-printer settings around it.
+bool choosePrinter(PrintContext& context)
+{
+    CommonDialog& dialog = context.dialog;
+    dialog.flags = kPrinterDialogFlags;
+    if (dialog.showPrinter(context.dialogParent, context.service.printer()) ==
+            DialogResult::Cancelled &&
+        dialog.cancelError)
+        return false;
+    dialog.flags = kFlagsAfterPrinterDialog;
+    dialog.setPrinterDefault(true);
+    context.service.setFollowDefaultPrinter(true);
+    return true;
+}
+
+// The position a text gives, in single precision; nothing when it gives none, and then
+// tooLarge tells a number beyond single precision from a text that is no number.
+std::optional<float> positionOf(PrintContext& context, const QString& text, bool& tooLarge)
+{
+    const std::optional<double> value = numbers::wholeTextValue(text, context.decimalSeparator);
+    tooLarge = value.has_value();
+    return toSingle(value);
+}
+
+// The picture stretched into its rectangle and a frame on its edges; false with the box that
+// gives no position noted in the outcome.
+bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
+               PrintOutcome& outcome)
+{
+    const auto fail = [&](PositionBox box, bool tooLarge) {
+        outcome.result = PrintResult::BadPosition;
+        outcome.badCover = number;
+        outcome.badBox = box;
+        outcome.tooLarge = tooLarge;
+        return false;
+    };
+    bool tooLarge = false;
+    const std::optional<float> x = positionOf(context, cover.xText, tooLarge);
+    if (!x)
+        return fail(PositionBox::X, tooLarge);
+    const std::optional<float> y = positionOf(context, cover.yText, tooLarge);
+    if (!y)
+        return fail(PositionBox::Y, tooLarge);
+    const float w = 2 * cover.previewWidthCm;
+    const float h = 2 * cover.previewHeightCm;
+    PrintService& service = context.service;
+    service.paintPicture(cover.picture, *x, *y, w, h);
+    service.line(*x, *y, *x + w, *y);
+    service.lineTo(*x + w, *y + h);
+    service.lineTo(*x, *y + h);
+    service.lineTo(*x, *y);
+    return true;
+}
+
+PrintOutcome finish(PrintService& service, PrintOutcome outcome)
+{
+    outcome.job = service.endDocument();
+    outcome.result = outcome.job ? PrintResult::Printed : PrintResult::PrinterFailed;
+    return outcome;
+}
+
+PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = PrintResult::Printed)
+{
+    PrintOutcome outcome;
+    outcome.result = result;
+    outcome.firstCover = firstCover;
+    outcome.lastCover = lastCover;
+    return outcome;
+}
+
+// Cover 1 sets the orientation after the printer dialog; cover 2 and both covers before it,
+// so for them the dialog opens with the page already turned.
+enum class Orient { BeforeDialog, AfterDialog };
+
+// Everything up to the drawing; false when the printer dialog was cancelled.
+bool preparePage(PrintContext& context, bool landscape, Orient when)
+{
+    context.dialog.cancelError = true;
+    // A page left unfinished by an earlier failed print never goes out with this one.
+    context.service.discardPage();
+    if (when == Orient::BeforeDialog)
+        setOrientation(context.service, landscape);
+    if (!choosePrinter(context))
+        return false;
+    if (when == Orient::AfterDialog)
+        setOrientation(context.service, landscape);
+    return true;
+}
+
+} // namespace
+
+PrintOutcome printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+{
+    PrintOutcome outcome = outcomeFor(1, 1);
+    if (!preparePage(context, landscape, Orient::AfterDialog))
+        return outcomeFor(1, 1, PrintResult::Cancelled);
+    if (!drawCover(context, cover, 1, outcome))
+        return outcome;
+    return finish(context.service, outcome);
+}
+
+PrintOutcome printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+{
+    PrintOutcome outcome = outcomeFor(2, 2);
+    if (!preparePage(context, landscape, Orient::BeforeDialog))
+        return outcomeFor(2, 2, PrintResult::Cancelled);
+    if (!drawCover(context, cover, 2, outcome))
+        return outcome;
+    return finish(context.service, outcome);
+}
+
+PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
+                             const CoverPrintInput& cover2, bool landscape)
+{
+    PrintOutcome outcome = outcomeFor(1, 2);
+    if (!preparePage(context, landscape, Orient::BeforeDialog))
+        return outcomeFor(1, 2, PrintResult::Cancelled);
+    if (!drawCover(context, cover1, 1, outcome) || !drawCover(context, cover2, 2, outcome))
+        return outcome;
+    return finish(context.service, outcome);
+}
+
+QString failureMessage(const PrintOutcome& outcome)
+{
+    const QString subject = outcome.firstCover == outcome.lastCover
+                                ? QStringLiteral("Cover %1 was").arg(outcome.firstCover)
+                                : QStringLiteral("Covers %1 and %2 were")
+                                      .arg(outcome.firstCover)
+                                      .arg(outcome.lastCover);
+    const QString notPrinted = subject + QStringLiteral(" not printed: ");
+    switch (outcome.result) {
+    case PrintResult::Printed:
+    case PrintResult::Cancelled:
+        return {};
+    case PrintResult::BadPosition: {
+        const QString box =
+            outcome.badBox == PositionBox::X ? QStringLiteral("X") : QStringLiteral("Y");
+        const QString which = outcome.firstCover == outcome.lastCover
+                                  ? QStringLiteral("its print position %1").arg(box)
+                                  : QStringLiteral("the print position %1 of cover %2")
+                                        .arg(box)
+                                        .arg(outcome.badCover);
+        return notPrinted + which +
+               (outcome.tooLarge ? QStringLiteral(" is too large.")
+                                 : QStringLiteral(" is not a number."));
+    }
+    case PrintResult::PrinterFailed:
+        break;
+    }
+    const PrintJobResult& job = outcome.job;
+    switch (job.status) {
+    case PrintJobResult::Status::Sent:
+        return {};
+    case PrintJobResult::Status::NoPrinter:
+        return notPrinted +
+               QStringLiteral("no printer was found. Set up a printer, then print again.");
+    case PrintJobResult::Status::NotStarted:
+        return notPrinted +
+               QStringLiteral("the print job for the printer \"%1\" could not be started.")
+                   .arg(job.printer);
+    case PrintJobResult::Status::Refused: {
+        QString said = job.reason.trimmed();
+        if (!said.endsWith(u'.'))
+            said += u'.';
+        return notPrinted +
+               QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
+                   .arg(job.printer, said);
+    }
+    }
+    return {};
+}
+
+} // namespace sleevium

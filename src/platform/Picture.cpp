@@ -1,0 +1,249 @@
+#include "platform/Picture.h"
+
+#include "platform/BusyCursor.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <atomic>
+
+namespace sleevium {
+
+struct Picture::Data {
+    QByteArray bytes;
+    QSize naturalSize;
+    QImage preview;
+    qint64 key = 0;
+};
+
+namespace {
+
+qint64 nextKey()
+{
+    static std::atomic<qint64> counter{0};
+    return ++counter;
+}
+
+// QImageReader's allocation limit is one for the whole process: set to the decode budget
+// for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
+// afterwards; a limit switched off stays off, the budget is checked from the header anyway.
+class DecodeBudget {
+public:
+    DecodeBudget()
+        : m_previous(QImageReader::allocationLimit())
+    {
+        if (m_previous != 0)
+            QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
+    }
+    ~DecodeBudget() { QImageReader::setAllocationLimit(m_previous); }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+private:
+    int m_previous;
+};
+
+// Bits a pixel of a header's format; 0 when the reader does not tell.
+int pixelBits(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
+}
+
+// The memory a decode of this header takes: its pixels at the header's depth, and at least
+// 32 bits a pixel, which most readers decode into whatever the file stores.
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = std::max(32, pixelBits(format));
+    return qint64(size.width()) * size.height() * bits / 8;
+}
+
+QString overBudget(QSize size)
+{
+    return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
+        .arg(Picture::kDecodeBudgetBytes >> 20)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// What a failed read says about itself; Qt gives no text for some failures.
+QString readerError(const QImageReader& reader)
+{
+    const QString text = reader.errorString();
+    return text.isEmpty() ? QStringLiteral("no readable picture") : text;
+}
+
+QString tooManyPixels(QSize size)
+{
+    return QStringLiteral("the picture is too large (%1 x %2 pixels; the largest taken has %3 "
+                          "megapixels)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(Picture::kMaxPixels / 1000000);
+}
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
+// why) when the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        error = readerError(reader);
+        return {};
+    }
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels) {
+        error = tooManyPixels(stored);
+        return {};
+    }
+    if (decodedBytes(stored, reader.imageFormat()) > Picture::kDecodeBudgetBytes) {
+        error = overBudget(stored);
+        return {};
+    }
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        return stored.transposed();
+    return stored;
+}
+
+QSize previewSizeOf(QSize natural)
+{
+    if (std::max(natural.width(), natural.height()) <= Picture::kPreviewLongSide)
+        return natural;
+    return natural.scaled(Picture::kPreviewLongSide, Picture::kPreviewLongSide,
+                          Qt::KeepAspectRatio);
+}
+
+// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
+// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
+// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
+// near the preview's size without smoothing first, which keeps their format.
+QImage previewOf(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    } else if (image.depth() < 32 &&
+               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+Picture Picture::fromEncoded(QByteArray bytes, QString* error)
+{
+    QString why;
+    Picture picture = decode(std::move(bytes), why);
+    if (error)
+        *error = picture.isNull() ? why : QString();
+    return picture;
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error)
+{
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("the file is empty");
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QSize natural = uprightSizeFromHeader(reader, error);
+    QImage preview;
+    if (natural.isEmpty()) {
+        // Some readers (Apple icons) tell no size before decoding: decode in full, within
+        // the largest picture taken, and learn the size from the result.
+        if (reader.size().isValid())
+            return {};
+        error.clear();
+        const DecodeBudget budget;
+        preview = reader.read();
+        natural = preview.size();
+        if (preview.isNull()) {
+            error = readerError(reader);
+            return {};
+        }
+        if (qint64(natural.width()) * natural.height() > kMaxPixels) {
+            error = tooManyPixels(natural);
+            return {};
+        }
+        if (decodedBytes(natural, preview.format()) > kDecodeBudgetBytes) {
+            error = overBudget(natural);
+            return {};
+        }
+        preview = previewOf(std::move(preview), previewSizeOf(natural));
+    } else {
+        const QSize previewSize = previewSizeOf(natural);
+        // The scaled size is given upright: the reader applies the rotation after scaling.
+        // Formats without scaled reads decode in full first and are scaled here; so are
+        // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
+        // which would convert it whole (JPEG scales while it decodes).
+        const bool scaledRead =
+            reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) == 32);
+        if (previewSize != natural && scaledRead) {
+            reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
+                                     ? previewSize.transposed()
+                                     : previewSize);
+        }
+        const DecodeBudget budget;
+        preview = reader.read();
+        if (preview.isNull()) {
+            error = readerError(reader);
+            return {};
+        }
+        preview = previewOf(std::move(preview), previewSize);
+    }
+
+    auto data = std::make_shared<Data>();
+    data->naturalSize = natural;
+    data->preview = std::move(preview);
+    data->key = nextKey();
+    buffer.close();
+    data->bytes = std::move(bytes);
+    Picture picture;
+    picture.d = std::move(data);
+    return picture;
+}
+
+Picture Picture::fromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    buffer.close();
+    return fromEncoded(std::move(bytes));
+}
+
+QSize Picture::naturalSize() const { return d ? d->naturalSize : QSize(); }
+
+QImage Picture::previewImage() const { return d ? d->preview : QImage(); }
+
+QImage Picture::fullImage() const
+{
+    if (!d)
+        return {};
+    QByteArray bytes = d->bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // The same budget as at load, where the header was judged.
+    if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
+        return {};
+    const BusyCursor busy;
+    const DecodeBudget budget;
+    return reader.read();
+}
+
+QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
+
+qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+} // namespace sleevium
