@@ -515,11 +515,11 @@ TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    // From the first drop-down to "Print Cover 1", pressed with Space.
+    // From the first drop-down to "Print Cover 1", pressed with Return.
     QStringList keys;
     for (int i = 0; i < 10; ++i)
         keys << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("space")));
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
     const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
     ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
     ASSERT_TRUE(display.activate(dialog.first()));
@@ -607,11 +607,11 @@ TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
                 frame.height(), screen.width(), screen.height());
 
     // The print buttons, off the screen or not, are reached by keys: ten Tabs from the first
-    // drop-down to "Print Cover 1", which opens the printer dialog.
+    // drop-down to "Print Cover 1", and Return opens the printer dialog.
     QStringList keys;
     for (int i = 0; i < 10; ++i)
         keys << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("space")));
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
     const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
     ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
     ASSERT_TRUE(display.activate(dialog.first()));
