@@ -371,11 +371,12 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     if (m_services.anotherCopyRunning(SettingsFile(folder.path).path()))
         return LoadResult::EndProgram;
     m_dataFolder = folder.path;
-    if (!folder.problem.isEmpty())
+    if (!folder.problem.isEmpty()) {
         printError(folder.problem);
-    // Only now that no other copy can be saving: what a killed save left behind.
-    else if (!m_dataFolder.isEmpty())
+    } else if (!m_dataFolder.isEmpty()) {
+        // Only now that no other copy can be saving: what a killed save left behind.
         SettingsFile(m_dataFolder).removeLeftovers();
+    }
 
     centreOnScreen();
 
