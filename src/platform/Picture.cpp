@@ -74,9 +74,11 @@ QString readerError(const QImageReader& reader)
 
 QString tooManyPixels(QSize size)
 {
-    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+    return QStringLiteral("the picture is too large (%1 x %2 pixels; the largest taken has %3 "
+                          "megapixels)")
         .arg(size.width())
-        .arg(size.height());
+        .arg(size.height())
+        .arg(Picture::kMaxPixels / 1000000);
 }
 
 // Reads the header; the stored size with the EXIF rotation applied, or an empty size (and

@@ -1,5 +1,6 @@
 #include "platform/PrintService.h"
 
+#include "JobAcceptance.h"
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
@@ -132,13 +133,13 @@ void PrintService::replacePrinter()
     printer().setPageOrientation(orientation);
 }
 
-bool PrintService::endDocument()
+PrintJobResult PrintService::endDocument()
 {
     RecordedPage page = m_page;
     page.orientation = orientation();
     m_page.steps.clear();
     if (page.isEmpty())
-        return true;
+        return {};
 
     applyDefaultPrinter();
     // Full page, then our own offset by the printer's hardware margins in floating point:
@@ -154,18 +155,28 @@ bool PrintService::endDocument()
         printer().outputFormat() == QPrinter::NativeFormat)
         margins = landscapeMargins(margins, landscapeTurnOf(printer().printerName()));
 
+    // Without a print system Qt falls back to PDF output with no file: no printer at all.
+    const QString queue =
+        printer().outputFormat() == QPrinter::NativeFormat ? printer().printerName() : QString();
+    using Status = PrintJobResult::Status;
     QPainter painter;
     if (!painter.begin(&printer())) {
         replacePrinter();
-        return false;
+        return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
     const double dotsPerCm = units::dotsPerCm(printer().resolution());
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
+    // Qt hands the job to the print system at the end and ignores its answer.
+    const JobAcceptance acceptance(queue);
     const bool ended = painter.end();
     m_lastSent = std::move(page);
-    return ended;
+    if (!ended)
+        return {Status::NotStarted, queue, {}};
+    if (QString refusal = acceptance.refusal(); !refusal.isEmpty())
+        return {Status::Refused, queue, std::move(refusal)};
+    return {Status::Sent, queue, {}};
 }
 
 } // namespace sleevium

@@ -75,6 +75,8 @@ class ProgramTest : public testing::Test {
 protected:
     XDisplay display;
     Account account;
+    // Set for the program on top of the test's own environment.
+    QProcessEnvironment extraEnvironment;
 
     void SetUp() override
     {
@@ -91,6 +93,8 @@ protected:
         QProcessEnvironment env = environmentOf(account, locale);
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
+        for (const QString& name : extraEnvironment.keys())
+            env.insert(name, extraEnvironment.value(name));
         return launchWith(env, account.workDir(workDir), wrapper);
     }
 
@@ -162,6 +166,31 @@ protected:
 
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
+
+    // A message box of the program beside its main window: a second window with the
+    // program's caption. Empty when none comes.
+    QString waitForMessageBox(QProcess& process, const QString& main)
+    {
+        const auto windows =
+            display.waitForWindowsWhere(process.processId(), kTitle, [&](const QStringList& w) {
+                return w.size() == 2 && w.contains(main);
+            });
+        if (!windows)
+            return {};
+        return windows->at(windows->at(0) == main ? 1 : 0);
+    }
+
+    // Answers a message box with Return (its one button, OK) and waits until it is gone.
+    void answerMessageBox(QProcess& process, const QString& box, const QString& main)
+    {
+        ASSERT_TRUE(display.activate(box));
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+        const auto gone = display.waitForWindowsWhere(
+            process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
+        ASSERT_TRUE(gone.has_value()) << "the message box stayed";
+        if (process.state() == QProcess::Running && !main.isEmpty())
+            ASSERT_TRUE(display.activate(main));
+    }
 
     static void expectCleanExit(QProcess& process)
     {
@@ -400,8 +429,15 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
         blocker.write("mine");
     }
     auto app = launch();
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     closeByWindowManager();
+    // The user closed the window: a message box says the settings were not saved, and the
+    // program ends once it is answered.
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_EQ(app->state(), QProcess::Running);
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_TRUE(QFileInfo(account.dataFolder()).isFile());
     EXPECT_EQ(readAll(account.dataFolder()), "mine");
@@ -425,15 +461,182 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     auto app =
         launch(1, QStringLiteral("C.UTF-8"), {},
                {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("9"));
     closeByWindowManager();
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
     EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
     EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
 }
+
+// A signal or the end of the session leaves nobody to answer a message: a failed save is
+// told on stderr only, and the program ends as always.
+TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(account.documents()));
+    {
+        QFile blocker(account.dataFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("mine");
+    }
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "SIGTERM");
+        test::SessionManager session;
+        if (sessionEnd)
+            ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
+        auto app = launch(1, QStringLiteral("C.UTF-8"), sessionEnd ? session.address() : QString());
+        if (sessionEnd)
+            ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
+        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        if (sessionEnd) {
+            ASSERT_TRUE(session.saveYourself(true));
+            session.die();
+            EXPECT_TRUE(session.waitForClientGone());
+        } else {
+            ::kill(pid_t(app->processId()), SIGTERM);
+        }
+        expectCleanExit(*app);
+        const QByteArray errors = app->readAllStandardError();
+        EXPECT_EQ(errors.count('\n'), 2) << errors.constData();
+        EXPECT_TRUE(errors.contains("sleevium: settings not saved to ")) << errors.constData();
+    }
+}
+
+// Without any print system the printer dialog shows no printer and still lets the user
+// press Print; then a message box says that nothing was printed, and the program runs on.
+TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+{
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // From the first drop-down to "Print Cover 1", pressed with Return.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
+    QDir().mkpath(artefacts);
+    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    EXPECT_TRUE(display.screenshot(shot));
+    std::printf("screenshot of the message: %s\n", qPrintable(shot));
+    answerMessageBox(*app, box, main);
+    EXPECT_EQ(app->state(), QProcess::Running);
+
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+// High scaling on a small screen makes the window larger than the screen. Centred as ever,
+// it is then kept inside the screen, its top-left corner first: the title bar and the menu
+// stay on the screen, the window runs off at the right and the bottom.
+struct FitCase {
+    const char* name;
+    QSize screen;
+    const char* scaleFactor; // QT_SCALE_FACTOR, or null
+    const char* resources;   // the root window's RESOURCE_MANAGER, or null
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramOnASmallScreen : public ProgramTest, public testing::WithParamInterface<FitCase> {
+protected:
+    void SetUp() override
+    {
+        display.setScreenSize(GetParam().screen);
+        ProgramTest::SetUp();
+    }
+};
+
+TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
+{
+    const FitCase& c = GetParam();
+    if (c.scaleFactor)
+        extraEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(c.scaleFactor));
+    if (c.resources) {
+        ASSERT_TRUE(display
+                        .run(QStringLiteral("xprop"),
+                             // The type too: a fresh server has no such property yet.
+                             {QStringLiteral("-root"), QStringLiteral("-f"),
+                              QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
+                              QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                              QLatin1String(c.resources)})
+                        .ok);
+    }
+    auto app = launch();
+    const QString window = mainWindow(*app);
+    ASSERT_FALSE(window.isEmpty());
+
+    // Where the frame belongs: centred, then inside the screen with its top-left corner first.
+    const QSize screen = c.screen;
+    const auto placed = [](int length, int screenLength) {
+        return std::max(std::min((screenLength - length) / 2, screenLength - length), 0);
+    };
+    // Scaling rounds each of the frame's parts on its own.
+    const int slack = c.scaleFactor ? 2 : 1;
+    const auto inPlace = [&](const QRect& frame) {
+        return !frame.isNull() &&
+               std::abs(frame.left() - placed(frame.width(), screen.width())) <= slack &&
+               std::abs(frame.top() - placed(frame.height(), screen.height())) <= slack;
+    };
+    QRect frame;
+    for (int look = 0; look < 100 && !inPlace(frame); ++look)
+        frame = display.frameGeometry(window);
+    EXPECT_TRUE(inPlace(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+    const QRect client = display.clientGeometry(window);
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    EXPECT_GT(client.top(), frame.top()) << "a title bar";
+    // The menu bar is the client area's first row.
+    EXPECT_LT(client.top() + 20, screen.height());
+    std::printf("%s: frame %d,%d %dx%d on %dx%d\n", c.name, frame.x(), frame.y(), frame.width(),
+                frame.height(), screen.width(), screen.height());
+
+    // The print buttons, off the screen or not, are reached by keys: ten Tabs from the first
+    // drop-down to "Print Cover 1", and Return opens the printer dialog.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value());
+
+    ASSERT_TRUE(display.activate(window));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProgramOnASmallScreen,
+    testing::Values(FitCase{"Scale150On1366x768", {1366, 768}, "1.5", nullptr},
+                    // As xrdb writes it, with a tab: Qt reads no other form.
+                    FitCase{"XftDpi192On1366x768", {1366, 768}, nullptr, "Xft.dpi:\t192"},
+                    // Taller than the screen only: kept at the top, still centred across.
+                    FitCase{"TooShortAt96Dpi", {1366, 500}, nullptr, nullptr},
+                    // Fits: centred as ever.
+                    FitCase{"FitsAt96Dpi", {1366, 768}, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 {
@@ -618,19 +821,25 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     QElapsedTimer started;
     started.start();
     auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
-    ASSERT_FALSE(mainWindow(*app).isEmpty()) << "no window";
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty()) << "no window";
     // For the record only; nothing here depends on it.
     std::printf("[ measured ] %s: window after %lld ms\n",
                 qPrintable(QString::fromStdString(testing::PrintToString(c))), started.elapsed());
-    closeByWindowManager();
-    expectCleanExit(*app);
-    const QByteArray errors = app->readAllStandardError();
-
     // Not a regular file; for the store also too large for Qt to read whole, or unreadable
     // (Qt would replace it by the one value written).
     const bool leftAlone = kind == "link to a device node" || kind == "FIFO" ||
                            (store && (kind == "200 MB line" || kind == "2 GB sparse file" ||
                                       kind == "unreadable file"));
+    closeByWindowManager();
+    if (leftAlone) {
+        // The save that did not happen is told before the program ends.
+        const QString box = waitForMessageBox(*app, main);
+        ASSERT_FALSE(box.isEmpty()) << "no message box";
+        answerMessageBox(*app, box, {});
+    }
+    expectCleanExit(*app);
+    const QByteArray errors = app->readAllStandardError();
     if (leftAlone) {
         EXPECT_EQ(typeOf(target), before);
         EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
