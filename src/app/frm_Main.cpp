@@ -561,15 +561,17 @@ PrintContext frm_Main::printContext()
 void frm_Main::cmd_PrintA_Click()
 {
     PrintContext context = printContext();
-    tell(failureMessage(printCover1(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
-                                    chk_landscape1->isChecked())));
+    tell(failureMessage(printCover(context, CoverSlot::Cover1,
+                                   printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
+                                   chk_landscape1->isChecked())));
 }
 
 void frm_Main::cmd_PrintB_Click()
 {
     PrintContext context = printContext();
-    tell(failureMessage(printCover2(context, printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
-                                    chk_landscape1->isChecked())));
+    tell(failureMessage(printCover(context, CoverSlot::Cover2,
+                                   printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
+                                   chk_landscape1->isChecked())));
 }
 
 void frm_Main::cmd_PrintAB_Click()

@@ -21,10 +21,7 @@ std::optional<float> toSingle(const std::optional<double>& value)
 
 void setOrientation(PrintService& service, bool landscape)
 {
-    if (landscape)
-        service.setOrientation(PageOrientation::Landscape);
-    if (!landscape)
-        service.setOrientation(PageOrientation::Portrait);
+    service.setOrientation(landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
 }
 
 // The printer dialog and the default-printer settings around it.
@@ -118,22 +115,15 @@ bool preparePage(PrintContext& context, bool landscape, Orient when)
 
 } // namespace
 
-PrintOutcome printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
+                        bool landscape)
 {
-    PrintOutcome outcome = outcomeFor(1, 1);
-    if (!preparePage(context, landscape, Orient::AfterDialog))
-        return outcomeFor(1, 1, PrintResult::Cancelled);
-    if (!drawCover(context, cover, 1, outcome))
-        return outcome;
-    return finish(context.service, outcome);
-}
-
-PrintOutcome printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape)
-{
-    PrintOutcome outcome = outcomeFor(2, 2);
-    if (!preparePage(context, landscape, Orient::BeforeDialog))
-        return outcomeFor(2, 2, PrintResult::Cancelled);
-    if (!drawCover(context, cover, 2, outcome))
+    const int number = slot == CoverSlot::Cover1 ? 1 : 2;
+    PrintOutcome outcome = outcomeFor(number, number);
+    if (!preparePage(context, landscape,
+                     slot == CoverSlot::Cover1 ? Orient::AfterDialog : Orient::BeforeDialog))
+        return outcomeFor(number, number, PrintResult::Cancelled);
+    if (!drawCover(context, cover, number, outcome))
         return outcome;
     return finish(context.service, outcome);
 }

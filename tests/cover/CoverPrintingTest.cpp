@@ -42,9 +42,9 @@ protected:
     {
         switch (path) {
         case Path::Cover1:
-            return printCover1(context, cover1, landscape);
+            return printCover(context, CoverSlot::Cover1, cover1, landscape);
         case Path::Cover2:
-            return printCover2(context, cover2, landscape);
+            return printCover(context, CoverSlot::Cover2, cover2, landscape);
         case Path::Both:
             return printBothCovers(context, cover1, cover2, landscape);
         }

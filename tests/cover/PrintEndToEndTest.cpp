@@ -148,8 +148,9 @@ TEST_P(CoverPlacement, FramedPictureAtItsPlaceFromThePrintableCorner)
     const PlacementCase& c = GetParam();
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    const PrintOutcome outcome = c.path == Path::Cover1 ? printCover1(context, input, c.landscape)
-                                                        : printCover2(context, input, c.landscape);
+    const PrintOutcome outcome = c.path == Path::Cover1
+                                     ? printCover(context, CoverSlot::Cover1, input, c.landscape)
+                                     : printCover(context, CoverSlot::Cover2, input, c.landscape);
     ASSERT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -186,7 +187,7 @@ TEST_F(PrintThroughCups, ThePrintersTurnComesFromItsPpd)
 TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), true).result,
+    ASSERT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), true).result,
               PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
@@ -213,7 +214,7 @@ TEST_F(PrintThroughCups, APageRangeLeftInThePrinterStillPrintsThePage)
     service.printer().setPrintRange(QPrinter::PageRange);
     service.printer().setFromTo(2, 2);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), false).result,
+    ASSERT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false).result,
               PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
@@ -259,8 +260,8 @@ TEST_F(PrintThroughCups, CancelledDialogSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::reject, ModalDialogDriver::reject, ModalDialogDriver::reject});
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, input, false).result, PrintResult::Cancelled);
-    EXPECT_EQ(printCover2(context, input, true).result, PrintResult::Cancelled);
+    EXPECT_EQ(printCover(context, CoverSlot::Cover1, input, false).result, PrintResult::Cancelled);
+    EXPECT_EQ(printCover(context, CoverSlot::Cover2, input, true).result, PrintResult::Cancelled);
     EXPECT_EQ(printBothCovers(context, input, input, false).result, PrintResult::Cancelled);
     EXPECT_EQ(driver.handledCount(), 3);
     EXPECT_EQ(newJobs(), 0);
@@ -271,7 +272,7 @@ TEST_F(PrintThroughCups, PositionThatIsNoNumberSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::accept, ModalDialogDriver::accept, ModalDialogDriver::accept});
     const CoverPrintInput good = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, cover(kOchre, "", "2", 12, 12), false).result,
+    EXPECT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "", "2", 12, 12), false).result,
               PrintResult::BadPosition);
     // Cover 2 fails after cover 1 was drawn: that half page must not come out either.
     EXPECT_EQ(printBothCovers(context, good, cover(kSky, "1", "x", 12, 12), false).result,
@@ -280,7 +281,7 @@ TEST_F(PrintThroughCups, PositionThatIsNoNumberSendsNoJob)
     EXPECT_EQ(newJobs(), 0);
 
     // The next print sends only its own page.
-    ASSERT_EQ(printCover2(context, cover(kSky, "1", "15", 12, 12), false).result,
+    ASSERT_EQ(printCover(context, CoverSlot::Cover2, cover(kSky, "1", "15", 12, 12), false).result,
               PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -316,7 +317,8 @@ protected:
                 whileShown();
             ModalDialogDriver::accept(dialog);
         });
-        const PrintOutcome outcome = printCover1(context, cover(kOchre, "1", "2", 12, 12), false);
+        const PrintOutcome outcome =
+            printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false);
         EXPECT_EQ(driver.handledCount(), 1);
         return outcome;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CoverTypeList.h"
 #include "platform/CommonDialog.h"
 #include "platform/Picture.h"
 #include "platform/PrintService.h"
@@ -49,9 +50,10 @@ struct PrintOutcome {
 };
 
 // Each prints on one page as one job. A cancelled printer dialog or a position that is not a
-// number ends it at once; nothing reaches the printer then.
-PrintOutcome printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape);
-PrintOutcome printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape);
+// number ends it at once; nothing reaches the printer then. Cover 1 sets the page's
+// orientation after the printer dialog, cover 2 and both covers before it.
+PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
+                        bool landscape);
 // Cover 1 then cover 2 on the same page, cover 2 on top where they overlap.
 PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                              const CoverPrintInput& cover2, bool landscape);
