@@ -57,13 +57,12 @@ PictureChoice takePicture(const QString& path, CoverPreview& preview, PicSizer& 
     preview.setPicture(*loaded.picture);
     sizer.setPicture(preview.picture());
 
-    // Measured twice on purpose: the first switch runs the type selection nested, and the
-    // second test reads the sizer again afterwards.
-    const float first = measuredRatio(sizer);
-    if (first > kSquareAbove && first < kSquareBelow)
+    // The type selection that a switch runs leaves the sizer as it is, and the bands do not
+    // overlap: one measurement decides.
+    const float ratio = measuredRatio(sizer);
+    if (ratio > kSquareAbove && ratio < kSquareBelow)
         type.setCurrentIndex(kFrontUsPosition);
-    const float second = measuredRatio(sizer);
-    if (second > kBackWithSpineAbove && second < kBackWithSpineBelow)
+    else if (ratio > kBackWithSpineAbove && ratio < kBackWithSpineBelow)
         type.setCurrentIndex(kBackWithSpineUsPosition);
     return {Result::Taken, path, {}};
 }
