@@ -1,5 +1,7 @@
 #include "app/frm_Main.h"
 
+#include "AppLog.h"
+
 #include "app/AppInfo.h"
 #include "app/DataFolder.h"
 #include "app/ResetToDefaults.h"
@@ -515,6 +517,7 @@ void frm_Main::tell(const QString& failure)
 {
     if (failure.isEmpty())
         return;
+    qCInfo(lcApp).noquote() << "told:" << failure;
     QMessageBox box(QMessageBox::Warning, AppInfo::title(), failure, QMessageBox::Ok, this);
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "cover/CoverPrinting.h"
 
+#include "CoverLog.h"
+
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
 
@@ -54,6 +56,10 @@ bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
                PrintOutcome& outcome)
 {
     const auto fail = [&](PositionBox box, bool tooLarge) {
+        qCInfo(lcCover).noquote() << "cover" << number << "not printed: its position"
+                                  << (box == PositionBox::X ? "X" : "Y")
+                                  << (tooLarge ? "is too large:" : "is not a number:")
+                                  << (box == PositionBox::X ? cover.xText : cover.yText);
         outcome.result = PrintResult::BadPosition;
         outcome.badCover = number;
         outcome.badBox = box;

@@ -1,6 +1,7 @@
 #include "platform/PrintService.h"
 
 #include "JobAcceptance.h"
+#include "PlatformLog.h"
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
@@ -44,6 +45,21 @@ std::unique_ptr<QPrinter> makePrinter()
     printer->setDocName(QStringLiteral("Sleevium"));
     printer->setCreator(QStringLiteral("Sleevium"));
     return printer;
+}
+
+const char* statusText(PrintJobResult::Status status)
+{
+    switch (status) {
+    case PrintJobResult::Status::Sent:
+        return "sent";
+    case PrintJobResult::Status::NoPrinter:
+        return "no printer";
+    case PrintJobResult::Status::NotStarted:
+        return "the job could not be started";
+    case PrintJobResult::Status::Refused:
+        return "the print system refused the job:";
+    }
+    return "";
 }
 
 } // namespace
@@ -134,6 +150,17 @@ void PrintService::replacePrinter()
 }
 
 PrintJobResult PrintService::endDocument()
+{
+    PrintJobResult result = sendPage();
+    if (!result)
+        qCInfo(lcPlatform).noquote()
+            << "page for the printer"
+            << (result.printer.isEmpty() ? QStringLiteral("(none)") : result.printer)
+            << "not printed:" << statusText(result.status) << result.reason;
+    return result;
+}
+
+PrintJobResult PrintService::sendPage()
 {
     RecordedPage page = m_page;
     page.orientation = orientation();

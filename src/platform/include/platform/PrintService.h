@@ -65,6 +65,7 @@ public:
     const RecordedPage& lastSentPage() const { return m_lastSent; }
 
 private:
+    PrintJobResult sendPage();
     void applyDefaultPrinter();
     void replacePrinter();
 
