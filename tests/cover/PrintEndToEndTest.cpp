@@ -9,9 +9,11 @@
 #include "platform/PrintService.h"
 #include "platform/PrintableArea.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -289,9 +291,8 @@ TEST_F(PrintThroughCups, PositionThatIsNoNumberSendsNoJob)
     EXPECT_EQ(greyAt(pdf, kPrintableCorner + QPointF(7, 8)), kPaper);
 }
 
-// A page that goes nowhere after the dialog was confirmed: the outcome names the printer and
-// says why, and nothing is printed. Each test chooses its own queue in the dialog.
-class PrintFailure : public PrintThroughCups {
+// Queues of a test's own beside the scheduler's default one, removed afterwards.
+class OwnQueues : public PrintThroughCups {
 protected:
     void TearDown() override
     {
@@ -326,7 +327,52 @@ protected:
     QStringList added;
 };
 
-TEST_F(PrintFailure, AQueueThatRefusesJobsIsToldAndPrintsOnceItTakesThemAgain)
+// The printer is the user's choice in the dialog: the next dialog offers the queue chosen last
+// in this run, each job goes to the queue chosen for it, and the system's default printer is
+// never changed.
+TEST_F(OwnQueues, EachJobGoesToTheQueueChosenForItAndTheNextDialogOffersIt)
+{
+    const QString other = addQueue(QStringLiteral("sleevium-second"));
+    const QString first = scheduler->queueName();
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), first);
+    // Chooses a queue in the dialog's own printer list; what the list showed first is kept.
+    const auto printChoosing = [&](const QString& queue, QString* offered) {
+        ModalDialogDriver driver([&](QWidget* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            if (!printers) {
+                ModalDialogDriver::reject(dialog);
+                return;
+            }
+            *offered = printers->currentText();
+            printers->setCurrentIndex(printers->findText(queue));
+            ModalDialogDriver::accept(dialog);
+        });
+        const PrintOutcome outcome =
+            printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false);
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
+    };
+    const int onFirst = scheduler->jobCount(first);
+    const int onOther = scheduler->jobCount(other);
+    QString offered;
+    printChoosing(other, &offered);
+    EXPECT_EQ(offered, first) << "the first dialog offers the system's default";
+    EXPECT_EQ(scheduler->jobCount(other), onOther + 1);
+    EXPECT_EQ(scheduler->jobCount(first), onFirst);
+    EXPECT_EQ(QPrinterInfo::defaultPrinterName(), first);
+
+    printChoosing(other, &offered);
+    EXPECT_EQ(offered, other) << "the next dialog offers the queue chosen last";
+    EXPECT_EQ(scheduler->jobCount(other), onOther + 2);
+
+    printChoosing(first, &offered);
+    EXPECT_EQ(offered, other);
+    EXPECT_EQ(scheduler->jobCount(first), onFirst + 1);
+    EXPECT_EQ(scheduler->jobCount(other), onOther + 2);
+    EXPECT_EQ(QPrinterInfo::defaultPrinterName(), first) << "the system's default is left alone";
+}
+
+TEST_F(OwnQueues, AQueueThatRefusesJobsIsToldAndPrintsOnceItTakesThemAgain)
 {
     const QString queue = addQueue(QStringLiteral("sleevium-refusing"));
     ASSERT_TRUE(scheduler->setAcceptingJobs(queue, false, QStringLiteral("out of paper")));
@@ -353,7 +399,7 @@ TEST_F(PrintFailure, AQueueThatRefusesJobsIsToldAndPrintsOnceItTakesThemAgain)
     EXPECT_EQ(scheduler->jobCount(queue), before + 1);
 }
 
-TEST_F(PrintFailure, AQueueRemovedAfterTheDialogIsTold)
+TEST_F(OwnQueues, AQueueRemovedAfterTheDialogIsTold)
 {
     const QString queue = addQueue(QStringLiteral("sleevium-going"));
     const PrintOutcome outcome = printOn(queue, [&] { scheduler->removeQueue(queue); });
@@ -368,7 +414,7 @@ TEST_F(PrintFailure, AQueueRemovedAfterTheDialogIsTold)
     EXPECT_EQ(newJobs(), 0);
 }
 
-TEST_F(PrintFailure, AJobThatCannotBeStartedIsTold)
+TEST_F(OwnQueues, AJobThatCannotBeStartedIsTold)
 {
     // Qt spools the page into the temporary folder before it hands it to the print system.
     const QByteArray tmp = qgetenv("TMPDIR");
@@ -391,7 +437,7 @@ TEST_F(PrintFailure, AJobThatCannotBeStartedIsTold)
     EXPECT_EQ(newJobs(), 1);
 }
 
-TEST_F(PrintFailure, AnEarlierFailureOfTheThreadIsNotTakenForTheJobs)
+TEST_F(OwnQueues, AnEarlierFailureOfTheThreadIsNotTakenForTheJobs)
 {
     // A question about a queue that is not there leaves a failing status behind.
     landscapeTurnOf(QStringLiteral("no-such-queue"));
