@@ -26,7 +26,8 @@ void setOrientation(PrintService& service, bool landscape)
     service.setOrientation(landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
 }
 
-// The printer dialog and the default-printer settings around it.
+// The printer dialog. It edits the print service's own printer, so the page goes to the
+// queue chosen in it without making that the system's default printer.
 bool choosePrinter(PrintContext& context)
 {
     CommonDialog& dialog = context.dialog;
@@ -36,8 +37,6 @@ bool choosePrinter(PrintContext& context)
         dialog.cancelError)
         return false;
     dialog.flags = kFlagsAfterPrinterDialog;
-    dialog.setPrinterDefault(true);
-    context.service.setFollowDefaultPrinter(true);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/CommonDialog.h"
 
-#include "platform/PrintService.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -86,13 +84,6 @@ QStringList CommonDialog::qtNameFilters(const QString& filter)
     return filters;
 }
 
-void CommonDialog::setPrinterDefault(bool on)
-{
-    m_printerDefault = on;
-    if (on && !m_chosenPrinter.isEmpty())
-        setDefaultPrinterName(m_chosenPrinter);
-}
-
 DialogResult CommonDialog::showOpen(QWidget* parent)
 {
     QFileDialog dialog(parent);
@@ -151,9 +142,6 @@ DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
     }
     if (answer != QDialog::Accepted)
         return DialogResult::Cancelled;
-    m_chosenPrinter = printer.printerName();
-    if (m_printerDefault)
-        setDefaultPrinterName(m_chosenPrinter);
     return DialogResult::Accepted;
 }
 

@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace sleevium {
 
@@ -31,12 +30,6 @@ double pointsPerUnit(QPageLayout::Unit unit)
         return 12.84;
     }
     return 1;
-}
-
-QString& chosenDefaultPrinter()
-{
-    static QString name;
-    return name;
 }
 
 std::unique_ptr<QPrinter> makePrinter()
@@ -64,15 +57,6 @@ const char* statusText(PrintJobResult::Status status)
 
 } // namespace
 
-QString defaultPrinterName()
-{
-    if (!chosenDefaultPrinter().isEmpty())
-        return chosenDefaultPrinter();
-    return QPrinterInfo::defaultPrinterName();
-}
-
-void setDefaultPrinterName(const QString& name) { chosenDefaultPrinter() = name; }
-
 // The printer is made on first use: asking the print system for printers can take a while
 // and is not needed until the first print.
 PrintService::PrintService() = default;
@@ -84,21 +68,6 @@ QPrinter& PrintService::printer() const
     if (!m_printer)
         m_printer = makePrinter();
     return *m_printer;
-}
-
-void PrintService::setFollowDefaultPrinter(bool follow)
-{
-    m_followDefault = follow;
-    applyDefaultPrinter();
-}
-
-void PrintService::applyDefaultPrinter()
-{
-    if (!m_followDefault)
-        return;
-    const QString name = defaultPrinterName();
-    if (!name.isEmpty() && name != printer().printerName())
-        printer().setPrinterName(name);
 }
 
 void PrintService::setOrientation(PageOrientation orientation)
@@ -168,7 +137,6 @@ PrintJobResult PrintService::sendPage()
     if (page.isEmpty())
         return {};
 
-    applyDefaultPrinter();
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
     printer().setFullPage(true);
@@ -194,11 +162,12 @@ PrintJobResult PrintService::sendPage()
     const double dotsPerCm = units::dotsPerCm(printer().resolution());
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
+    if (m_sending)
+        m_sending(page);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
     // Qt hands the job to the print system at the end and ignores its answer.
     const JobAcceptance acceptance(queue);
     const bool ended = painter.end();
-    m_lastSent = std::move(page);
     if (!ended)
         return {Status::NotStarted, queue, {}};
     if (QString refusal = acceptance.refusal(); !refusal.isEmpty())

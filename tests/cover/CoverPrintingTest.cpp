@@ -36,7 +36,11 @@ enum class Path { Cover1, Cover2, Both };
 
 class PrintSteps : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(test::CupsEnvironment::scheduler()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CupsEnvironment::scheduler());
+        service.setSendingObserver([this](const RecordedPage& page) { sent = page; });
+    }
 
     PrintOutcome print(Path path, bool landscape)
     {
@@ -71,6 +75,8 @@ protected:
     PrintService service;
     CommonDialog dialog;
     PrintContext context{dialog, service, nullptr, u'.'};
+    // The page last handed to the printer.
+    RecordedPage sent;
     std::optional<QPageLayout::Orientation> shownOrientation;
     QAbstractPrintDialog::PrintDialogOptions shownOptions;
     int flagsWhileShown = 0;
@@ -100,12 +106,9 @@ TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
     EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintPageRange);
     EXPECT_EQ(dialog.flags, 0x80004);
     EXPECT_TRUE(dialog.cancelError);
-    EXPECT_TRUE(dialog.printerDefault());
-    EXPECT_TRUE(service.followsDefaultPrinter());
     EXPECT_EQ(service.orientation(),
               c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
 
-    const RecordedPage& sent = service.lastSentPage();
     EXPECT_EQ(sent.orientation,
               c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
     const auto one = coverSteps(picture1, 1, 2, 12, 12);
@@ -131,7 +134,7 @@ TEST_F(PrintSteps, CancelEndsBeforeAnythingIsDrawn)
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(dialog.flags, 0x8000C);
         EXPECT_TRUE(service.page().isEmpty());
-        EXPECT_TRUE(service.lastSentPage().isEmpty());
+        EXPECT_TRUE(sent.isEmpty());
         // Only cover 1 would have set it after the dialog.
         EXPECT_EQ(service.orientation(),
                   path == Path::Cover1 ? PageOrientation::Portrait : PageOrientation::Landscape);
@@ -205,13 +208,13 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
         EXPECT_EQ(failureMessage(outcome).toStdString(), c.told);
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(service.page().steps, c.left) << c.x.toStdString();
-        EXPECT_TRUE(service.lastSentPage().isEmpty());
+        EXPECT_TRUE(sent.isEmpty());
         *c.broken = saved;
     }
     // A later print sends its own page only.
     ModalDialogDriver driver(answer(true));
     ASSERT_EQ(print(Path::Cover2, false).result, PrintResult::Printed);
-    EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
+    EXPECT_EQ(sent.steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
 }
 
 // What the user is told when the page went nowhere; a print that went out and a cancelled
@@ -258,7 +261,7 @@ TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
     cover1.previewWidthCm = 0;
     ModalDialogDriver driver(answer(true));
     ASSERT_EQ(print(Path::Cover1, false).result, PrintResult::Printed);
-    EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture1, -1.5f, 40, 0, 12));
+    EXPECT_EQ(sent.steps, coverSteps(picture1, -1.5f, 40, 0, 12));
 }
 
 TEST(PrintServiceRecording, LinesFromTheCurrentPoint)
@@ -288,7 +291,6 @@ TEST(PrintServiceRecording, FreshPrinterAfterAJobThatCouldNotStart)
     service.line(1, 1, 2, 2);
     EXPECT_FALSE(service.endDocument());
 
-    service.setFollowDefaultPrinter(true);
     service.line(1, 1, 2, 2);
     EXPECT_TRUE(service.endDocument());
     EXPECT_EQ(service.printer().printerName(), scheduler->queueName());

@@ -296,8 +296,6 @@ class OwnQueues : public PrintThroughCups {
 protected:
     void TearDown() override
     {
-        // The dialog made its choice the program's default printer: back to the system's.
-        setDefaultPrinterName({});
         for (const QString& queue : added)
             scheduler->removeQueue(queue);
     }

@@ -118,7 +118,7 @@ TEST_F(OpenDialog, StartsAtTheLastFileWithTheFilters)
     EXPECT_EQ(QDir::currentPath(), startDir);
 }
 
-TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
+TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceIsThePrinters)
 {
     test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
     ASSERT_TRUE(scheduler);
@@ -142,9 +142,7 @@ TEST(PrinterDialog, FlagsHideChoicesAndTheChoiceBecomesTheDefault)
                             QAbstractPrintDialog::PrintPageRange}) {
             EXPECT_EQ(bool(shown & option), c.choices) << c.flags << " " << option;
         }
-        EXPECT_EQ(dialog.chosenPrinterName(), scheduler->queueName());
-        dialog.setPrinterDefault(true);
-        EXPECT_EQ(defaultPrinterName(), scheduler->queueName());
+        EXPECT_EQ(printer.printerName(), scheduler->queueName());
     }
 }
 

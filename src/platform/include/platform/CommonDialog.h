@@ -61,9 +61,6 @@ public:
     QString filter;
     // The file chosen last in the open dialog, for either cover.
     QString fileName;
-    // Makes the printer chosen in the last confirmed printer dialog the default printer.
-    void setPrinterDefault(bool on);
-    bool printerDefault() const { return m_printerDefault; }
 
     DialogResult showOpen(QWidget* parent);
     // Lets the user choose a printer and its settings for `printer`.
@@ -73,15 +70,10 @@ public:
     // directory at start-up. The process's own working directory never changes.
     const QString& currentFolder() const { return m_currentFolder; }
 
-    // The printer chosen in the last confirmed printer dialog, empty before any.
-    QString chosenPrinterName() const { return m_chosenPrinter; }
-
     // Filter in Qt's form: "description (pattern pattern)" entries.
     static QStringList qtNameFilters(const QString& filter);
 
 private:
-    bool m_printerDefault = false;
-    QString m_chosenPrinter;
     QString m_selectedFilter;
     QString m_currentFolder;
 };

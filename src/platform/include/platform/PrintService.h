@@ -3,6 +3,7 @@
 #include "platform/RecordedPage.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -38,13 +39,10 @@ public:
     PrintService(const PrintService&) = delete;
     PrintService& operator=(const PrintService&) = delete;
 
-    // The printer the next page goes to (also what the printer dialog edits).
+    // The printer the next page goes to. The printer dialog edits this one, so each page
+    // goes to the queue chosen for it and the next dialog offers that queue again; the
+    // system's default printer is never changed.
     QPrinter& printer() const;
-
-    // On: the next page goes to the default printer (the one chosen last in the printer
-    // dialog with its default option on, else the system's).
-    void setFollowDefaultPrinter(bool follow);
-    bool followsDefaultPrinter() const { return m_followDefault; }
 
     void setOrientation(PageOrientation orientation);
     PageOrientation orientation() const;
@@ -60,26 +58,23 @@ public:
     // Drops the page drawn so far without printing it.
     void discardPage();
 
-    // The page drawn since the last end, and the page the last endDocument() sent.
+    // The page drawn since the last end.
     const RecordedPage& page() const { return m_page; }
-    const RecordedPage& lastSentPage() const { return m_lastSent; }
+    // Called with each page as it goes to the printer; the service keeps no copy.
+    void setSendingObserver(std::function<void(const RecordedPage&)> observer)
+    {
+        m_sending = std::move(observer);
+    }
 
 private:
     PrintJobResult sendPage();
-    void applyDefaultPrinter();
     void replacePrinter();
 
     mutable std::unique_ptr<QPrinter> m_printer;
-    bool m_followDefault = false;
     RecordedPage m_page;
-    RecordedPage m_lastSent;
+    std::function<void(const RecordedPage&)> m_sending;
     float m_currentX = 0;
     float m_currentY = 0;
 };
-
-// The program's default printer: set by the printer dialog's default option, else the
-// system's default printer.
-QString defaultPrinterName();
-void setDefaultPrinterName(const QString& name);
 
 } // namespace sleevium
