@@ -475,6 +475,7 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
 }
 
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
 // A signal or the end of the session leaves nobody to answer a message: a failed save is
 // told on stderr only, and the program ends as always.
 TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
@@ -488,11 +489,13 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
     for (const bool sessionEnd : {false, true}) {
         SCOPED_TRACE(sessionEnd ? "session end" : "SIGTERM");
         test::SessionManager session;
-        if (sessionEnd)
+        if (sessionEnd) {
             ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
+        }
         auto app = launch(1, QStringLiteral("C.UTF-8"), sessionEnd ? session.address() : QString());
-        if (sessionEnd)
+        if (sessionEnd) {
             ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
+        }
         ASSERT_FALSE(mainWindow(*app).isEmpty());
         if (sessionEnd) {
             ASSERT_TRUE(session.saveYourself(true));
@@ -507,6 +510,7 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
         EXPECT_TRUE(errors.contains("sleevium: settings not saved to ")) << errors.constData();
     }
 }
+#endif
 
 // Without any print system the printer dialog shows no printer and still lets the user
 // press Print; then a message box says that nothing was printed, and the program runs on.
