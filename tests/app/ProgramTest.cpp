@@ -188,8 +188,9 @@ protected:
         const auto gone = display.waitForWindowsWhere(
             process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
         ASSERT_TRUE(gone.has_value()) << "the message box stayed";
-        if (process.state() == QProcess::Running && !main.isEmpty())
+        if (process.state() == QProcess::Running && !main.isEmpty()) {
             ASSERT_TRUE(display.activate(main));
+        }
     }
 
     static void expectCleanExit(QProcess& process)
