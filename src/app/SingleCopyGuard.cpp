@@ -1,12 +1,16 @@
 #include "SingleCopyGuard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -32,12 +36,56 @@ QString SingleCopyGuard::defaultLockPath()
     return QDir(folder).filePath(QStringLiteral("sleevium.lock"));
 }
 
+#ifdef Q_OS_UNIX
+
+SingleCopyGuard::SingleCopyGuard(const QString& lockPath)
+    : path_(lockPath)
+{
+}
+
+SingleCopyGuard::~SingleCopyGuard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool SingleCopyGuard::anotherCopyRunning()
+{
+    if (fd_ >= 0)
+        return false;
+    // No O_TRUNC and no removal: the file itself means nothing, only the lock on it.
+    const int fd = ::open(QFile::encodeName(path_).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "sleevium: cannot take the single-copy lock, starting anyway\n");
+        return false;
+    }
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        fd_ = fd;
+        return false;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return true;
+    std::fprintf(stderr, "sleevium: cannot take the single-copy lock, starting anyway\n");
+    return false;
+}
+
+#else
+
 SingleCopyGuard::SingleCopyGuard(const QString& lockPath)
     : lock_(lockPath)
 {
     // Only a dead owner makes a lock stale; a copy that runs for days keeps it.
     lock_.setStaleLockTime(0);
 }
+
+SingleCopyGuard::~SingleCopyGuard() = default;
 
 bool SingleCopyGuard::anotherCopyRunning()
 {
@@ -48,5 +96,7 @@ bool SingleCopyGuard::anotherCopyRunning()
     std::fprintf(stderr, "sleevium: cannot take the single-copy lock, starting anyway\n");
     return false;
 }
+
+#endif
 
 } // namespace sleevium
