@@ -298,6 +298,9 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     dataFolder_ = folder.path;
     if (!folder.problem.isEmpty())
         printError(folder.problem);
+    // Only now that no other copy can be saving: what a killed save left behind.
+    else if (!dataFolder_.isEmpty())
+        SettingsFile(dataFolder_).removeLeftovers();
 
     centreOnScreen();
 
@@ -371,8 +374,10 @@ void frm_Main::closeEvent(QCloseEvent* event)
 
 void frm_Main::saveSettings()
 {
-    if (!SettingsStore::storePath(QDir::currentPath()))
-        printError(QStringLiteral("cannot store the working directory setting"));
+    if (const SettingsWriteResult stored = SettingsStore::storePath(QDir::currentPath());
+        !stored.ok)
+        printError(
+            QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
     if (dataFolder_.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         return;

@@ -3,11 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QSaveFile>
 #endif
 
 namespace sleevium {
@@ -42,19 +47,6 @@ QString trimmedSpaces(const QString& text)
     return text.sliced(begin, end - begin);
 }
 
-// Makes a rename in the folder durable; the file's own data is synced by QSaveFile.
-// Windows has no folder sync; its rename (MoveFileEx) is what QSaveFile relies on there.
-void syncFolder([[maybe_unused]] const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 } // namespace
 
 SettingsFile::SettingsFile(QString dataFolder)
@@ -63,6 +55,40 @@ SettingsFile::SettingsFile(QString dataFolder)
 }
 
 QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
+
+QString SettingsFile::temporaryPrefix() { return QStringLiteral(".sleevium-save-"); }
+
+bool SettingsFile::isTemporaryName(const QString& fileName)
+{
+    const QString prefix = temporaryPrefix();
+    if (fileName.size() != prefix.size() + 8 || !fileName.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
+        const QChar c = fileName[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+int SettingsFile::removeLeftovers() const
+{
+    int removed = 0;
+    const QDir folder(dataFolder_);
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        const QFileInfo info(folder.filePath(name));
+        // A link of that form is no file of ours, whatever it points to.
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
 
@@ -113,9 +139,103 @@ bool SettingsFile::read(CoverGeometryTable& table) const
     return true;
 }
 
+#ifdef Q_OS_UNIX
+
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Makes a rename in the folder durable; the file's own data is synced before it.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Eight lower-case hex digits after the temporary prefix.
+QString temporaryName()
+{
+    return SettingsFile::temporaryPrefix() +
+           QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
+                                    QChar(u'0'));
+}
+
+// Writes all of bytes, unbuffered: a short write (a full disk, a size limit) is an error,
+// never a truncated file taken for success.
+QString writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemError(errno);
+        if (n == 0)
+            return systemError(ENOSPC);
+        done += n;
+    }
+    return {};
+}
+
+} // namespace
+
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
                                         QChar decimalSeparator) const
 {
+    if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
+        return {false, refusal};
+    // Through a link the file it leads to is replaced and the link stays; the temporary
+    // file goes beside that file, so the rename stays within one folder.
+    const QFileInfo info(path());
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+
+    // Made exclusively under the save's own name; the old file's permissions carry over.
+    struct stat old = {};
+    const bool hadFile = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(QDir(folder).filePath(temporaryName()));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            return {false, systemError(errno)};
+    }
+    if (fd < 0)
+        return {false, systemError(EEXIST)};
+    QString error;
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = systemError(errno);
+    if (error.isEmpty())
+        error = writeAll(fd, serialize(table, decimalSeparator));
+    if (error.isEmpty() && ::fsync(fd) != 0)
+        error = systemError(errno);
+    if (::close(fd) != 0 && error.isEmpty())
+        error = systemError(errno);
+    if (error.isEmpty() &&
+        ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+        error = systemError(errno);
+    if (!error.isEmpty()) {
+        ::unlink(temporary.constData());
+        return {false, error};
+    }
+    syncFolder(folder);
+    return {true, {}};
+}
+
+#else
+
+// Elsewhere Qt's own atomic save (MoveFileEx on Windows); its temporary names are Qt's.
+SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
+                                        QChar decimalSeparator) const
+{
+    if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
+        return {false, refusal};
     QSaveFile file(path());
     // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
     // success and commits the truncated file.
@@ -134,8 +254,9 @@ SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
     }
     if (!file.commit())
         return {false, file.errorString()};
-    syncFolder(dataFolder_);
     return {true, {}};
 }
+
+#endif
 
 } // namespace sleevium

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WriteTarget.h"
 #include "cover/CoverGeometryTable.h"
 
 #include <QByteArray>
@@ -7,13 +8,6 @@
 #include <QString>
 
 namespace sleevium {
-
-// The outcome of writing the settings file: on failure the old file is untouched and
-// the error says why.
-struct SettingsWriteResult {
-    bool ok = false;
-    QString error;
-};
 
 // sleevium.slv in the data folder: 104 lines, cover 1 block then cover 2 block, per
 // table index sizes before positions.
@@ -30,8 +24,18 @@ public:
     // table as it is and returns false.
     bool read(CoverGeometryTable& table) const;
 
-    // Replaces the file as a whole: the old content or the new one, never a mix.
+    // Replaces the file as a whole: the old content or the new one, never a mix. Only a
+    // regular file (or a link to one, which stays) is replaced; see refusalToReplace.
     SettingsWriteResult write(const CoverGeometryTable& table, QChar decimalSeparator) const;
+
+    // The save writes a temporary file beside the file and renames it over it; a kill in
+    // between leaves it behind. Its name is this prefix and eight lower-case hex digits, a
+    // form no user's file has.
+    static QString temporaryPrefix();
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the regular files of that form from the data folder (never a folder or a
+    // link); only while no other copy of the program can be saving. Returns how many.
+    int removeLeftovers() const;
 
     // The byte forms behind read and write.
     static void parse(QByteArrayView bytes, CoverGeometryTable& table);

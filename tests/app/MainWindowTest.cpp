@@ -200,6 +200,50 @@ TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
     EXPECT_EQ(endCount, 0) << "the caller ends the program";
 }
 
+// A save cut short by a kill leaves its temporary file; the next start removes exactly
+// those (regular files of the save's own form), once it holds the single-copy lock, and
+// nothing a user may have put there.
+TEST_F(MainWindowTest, StartUpRemovesOnlyTheSavesOwnLeftovers)
+{
+    const QString leftover = SettingsFile::temporaryPrefix() + u"0123abcd"_qs;
+    const QStringList kept = {
+        u"sleevium.slv.backup"_qs,                       // a user's copy
+        u"sleevium.slv.a1B2c3"_qs,                       // another program's temporary
+        SettingsFile::temporaryPrefix() + u"0123abc"_qs, // one character short
+        SettingsFile::temporaryPrefix() + u"0123abcd.txt"_qs,
+        SettingsFile::temporaryPrefix() + u"0123ABCD"_qs,
+    };
+    const QString folderOfThatForm = SettingsFile::temporaryPrefix() + u"00000000"_qs;
+    const QString linkOfThatForm = SettingsFile::temporaryPrefix() + u"11111111"_qs;
+    const auto plant = [&] {
+        ASSERT_TRUE(QDir().mkpath(dataFolder() + u'/' + folderOfThatForm));
+        QStringList names = kept;
+        names << leftover;
+        for (const QString& name : names)
+            writeAll(dataFolder() + u'/' + name, "x");
+        writeAll(documents.filePath(u"elsewhere"_qs), "mine");
+        QFile::remove(dataFolder() + u'/' + linkOfThatForm);
+        ASSERT_TRUE(
+            QFile::link(documents.filePath(u"elsewhere"_qs), dataFolder() + u'/' + linkOfThatForm));
+    };
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+
+    // A second copy must not touch the first copy's save in flight.
+    ASSERT_NO_FATAL_FAILURE(plant());
+    anotherCopy = true;
+    EXPECT_EQ(create().frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+    EXPECT_TRUE(QFile::exists(dataFolder() + u'/' + leftover));
+
+    anotherCopy = false;
+    load();
+    EXPECT_FALSE(QFile::exists(dataFolder() + u'/' + leftover));
+    for (const QString& name : kept)
+        EXPECT_EQ(readAll(dataFolder() + u'/' + name), "x") << qPrintable(name);
+    EXPECT_TRUE(QFileInfo(dataFolder() + u'/' + folderOfThatForm).isDir());
+    EXPECT_TRUE(QFileInfo(dataFolder() + u'/' + linkOfThatForm).isSymLink());
+    EXPECT_EQ(readAll(documents.filePath(u"elsewhere"_qs)), "mine");
+}
+
 // --- Ending --------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)

@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,8 +17,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace sleevium;
 using test::XDisplay;
@@ -86,7 +91,8 @@ protected:
 
     std::unique_ptr<QProcess> launch(int workDir = 1,
                                      const QString& locale = QStringLiteral("C.UTF-8"),
-                                     const QString& sessionManager = {})
+                                     const QString& sessionManager = {},
+                                     const QStringList& wrapper = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env =
@@ -103,7 +109,10 @@ protected:
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(account.workDir(workDir));
-        process->start(test::programPath(), {});
+        if (wrapper.isEmpty())
+            process->start(test::programPath(), {});
+        else
+            process->start(wrapper.first(), wrapper.mid(1) << test::programPath());
         EXPECT_TRUE(process->waitForStarted(kExitWaitMs));
         return process;
     }
@@ -309,6 +318,31 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
+// A file-size limit below the file's size: the save fails like on a full disk, the old
+// file stays, the close says so once and the program ends normally.
+TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
+{
+    ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
+    QByteArray old = defaultFileBytes();
+    old.replace(0, 4, "7.5");
+    {
+        QFile file(account.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    auto app =
+        launch(1, QStringLiteral("C.UTF-8"), {},
+               {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
+    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("9"));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), old);
+    const QByteArray errors = app->readAllStandardError();
+    EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
+    EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
+}
+
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 {
     auto app = launch();
@@ -360,5 +394,215 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
     EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+
+// --- Broken settings files and stores --------------------------------------------------
+
+// What sleevium.slv or Sleevium.conf may hold or be when something else wrote it. Each
+// start must show the window, each close end normally; what is no number gets its
+// default, a file that is not a regular one (or too large for the store) is left as it was
+// with one line on stderr.
+enum class Broken { SettingsFile, Store };
+
+struct BrokenCase {
+    const char* kind;
+    Broken where;
+    friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c)
+    {
+        return out << (c.where == Broken::Store ? "store: " : "file: ") << c.kind;
+    }
+};
+
+// The default file with 7.5 as its first line: shows which start read what.
+QByteArray fileWithFirstLine75()
+{
+    QByteArray bytes = defaultFileBytes();
+    bytes.replace(0, 4, "7.5");
+    return bytes;
+}
+
+// Any byte but those a number may start with, so that no line of it is a number.
+QByteArray randomBytesWithoutNumbers(qsizetype count, quint32 seed)
+{
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = char(seed >> 24);
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' ||
+            c == '\t')
+            c = '#';
+    }
+    return bytes;
+}
+
+// The bytes of a content kind; empty for the kinds that are not a file's content.
+QByteArray brokenContent(const std::string& kind)
+{
+    if (kind == "binary garbage")
+        return randomBytesWithoutNumbers(64 * 1024, 9);
+    if (kind == "NULs")
+        return QByteArray(4096, '\0');
+    if (kind == "200 MB line")
+        return QByteArray(200 * 1024 * 1024, 'x') + "\r\n";
+    if (kind == "100000 lines")
+        return QByteArray("line\n").repeated(100000);
+    if (kind == "CR only")
+        return fileWithFirstLine75().replace("\r\n", "\r");
+    if (kind == "invalid UTF-8")
+        return QByteArray(
+            "\xc3\x28\r\n\xa0\xa1\r\n\xf0\x28\x8c\x28\r\n\xff\xfe\xfd\r\n\xed\xa0\x80\r\n");
+    if (kind == "UTF-16 with BOM") {
+        const QString text = QString::fromLatin1(fileWithFirstLine75());
+        return QByteArray("\xff\xfe") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    return {};
+}
+
+bool isContentKind(const std::string& kind) { return !brokenContent(kind).isEmpty(); }
+
+mode_t typeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+class BrokenSettings : public ProgramTest, public testing::WithParamInterface<BrokenCase> {
+protected:
+    // Gives the account to nobody, so that a file of root's with mode 0600 is unreadable.
+    bool giveAccountToNobody() const
+    {
+        QProcess chown;
+        chown.start(QStringLiteral("chown"),
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root.path()});
+        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
+               QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
+                                                              QFile::ReadOther | QFile::ExeOther);
+    }
+};
+
+TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
+{
+    const BrokenCase& c = GetParam();
+    const std::string kind = c.kind;
+    const bool store = c.where == Broken::Store;
+    ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    const QString target = store ? account.storeFile() : account.settingsFile();
+    const QByteArray targetName = QFile::encodeName(target);
+    const QString node = account.root.filePath(QStringLiteral("zero-node"));
+
+    QStringList wrapper;
+    if (isContentKind(kind)) {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(brokenContent(kind)), brokenContent(kind).size());
+    } else if (kind == "link to a device node") {
+        // The test's own node of the /dev/zero device, never the machine's.
+        ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(node).constData(), targetName.constData()), 0);
+    } else if (kind == "FIFO") {
+        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+    } else if (kind == "2 GB sparse file") {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    } else if (kind == "unreadable file") {
+        ASSERT_TRUE(giveAccountToNobody());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
+        file.close();
+        ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                   QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                   QStringLiteral("--")};
+    } else {
+        FAIL() << "unknown kind";
+    }
+    const mode_t before = typeOf(target);
+    const qint64 sizeBefore = QFileInfo(target).size();
+
+    QElapsedTimer started;
+    started.start();
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
+    ASSERT_FALSE(mainWindow(*app).isEmpty()) << "no window";
+    // For the record only; nothing here depends on it.
+    std::printf("[ measured ] %s: window after %lld ms\n",
+                qPrintable(QString::fromStdString(testing::PrintToString(c))), started.elapsed());
+    closeByWindowManager();
+    expectCleanExit(*app);
+    const QByteArray errors = app->readAllStandardError();
+
+    // Not a regular file; for the store also too large for Qt to read whole, or unreadable
+    // (Qt would replace it by the one value written).
+    const bool leftAlone = kind == "link to a device node" || kind == "FIFO" ||
+                           (store && (kind == "200 MB line" || kind == "2 GB sparse file" ||
+                                      kind == "unreadable file"));
+    if (leftAlone) {
+        EXPECT_EQ(typeOf(target), before);
+        EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
+        EXPECT_TRUE(errors.startsWith(store ? "sleevium: cannot store the working directory"
+                                            : "sleevium: settings not saved to "))
+            << errors.constData();
+        if (before == S_IFREG) {
+            EXPECT_EQ(QFileInfo(target).size(), sizeBefore);
+        }
+        if (kind == "unreadable file") {
+            EXPECT_TRUE(errors.contains("cannot be read")) << errors.constData();
+        }
+        if (kind == "link to a device node") {
+            EXPECT_EQ(typeOf(node), mode_t(S_IFCHR));
+        }
+    } else {
+        EXPECT_TRUE(errors.isEmpty()) << errors.constData();
+    }
+
+    if (store) {
+        // The settings file is written whatever became of the store.
+        EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+        if (!leftAlone) {
+            EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
+        }
+    } else if (!leftAlone) {
+        // Only the lines that are numbers were taken; an unreadable file was not read.
+        EXPECT_EQ(readAll(account.settingsFile()),
+                  kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());
+    }
+}
+
+const char* const kBrokenKinds[] = {
+    "binary garbage",
+    "NULs",
+    "200 MB line",
+    "100000 lines",
+    "CR only",
+    "invalid UTF-8",
+    "UTF-16 with BOM",
+    "link to a device node",
+    "FIFO",
+    "unreadable file",
+    "2 GB sparse file",
+};
+
+std::vector<BrokenCase> brokenCases()
+{
+    std::vector<BrokenCase> cases;
+    for (const Broken where : {Broken::SettingsFile, Broken::Store}) {
+        for (const char* kind : kBrokenKinds)
+            cases.push_back({kind, where});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings, testing::ValuesIn(brokenCases()),
+                         [](const auto& info) {
+                             std::string name =
+                                 info.param.where == Broken::Store ? "Store_" : "File_";
+                             for (const char* c = info.param.kind; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace
