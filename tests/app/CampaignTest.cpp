@@ -206,12 +206,6 @@ QString widthForCycle(int cycle, std::mt19937& random)
 // account, which ctest runs side by side.
 constexpr int kKillShards = 4;
 
-// A kill between the save's temporary file and its rename leaves that file behind; the
-// start-up that removes such files (by a temporary name no user file has) comes with the
-// fix of the save's leftovers. Until it is in, the leftovers are counted, not judged.
-// TODO(fault 6, temporary files pile up): true once that fix is merged.
-constexpr bool kStartClearsTheSavesLeftovers = false;
-
 class KillDuringSaveTest : public CampaignTest, public testing::WithParamInterface<int> {};
 
 TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
@@ -242,9 +236,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
         const QStringList leftovers = strayFiles();
         if (!leftovers.isEmpty())
             ++startsWithLeftovers;
-        if (kStartClearsTheSavesLeftovers) {
-            EXPECT_EQ(leftovers.join(u' '), QString());
-        }
+        EXPECT_EQ(leftovers.join(u' '), QString());
 
         const int delayMicros = std::uniform_int_distribution<int>(int(closeMicros * 0.6),
                                                                    int(closeMicros * 1.4))(random);
@@ -283,9 +275,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
 
     auto last = launch();
     ASSERT_FALSE(waitForWindow(*last).isEmpty());
-    if (kStartClearsTheSavesLeftovers) {
-        EXPECT_EQ(strayFiles().join(u' '), QString());
-    }
+    EXPECT_EQ(strayFiles().join(u' '), QString());
     last->kill();
     last->waitForFinished(kWaitMs);
     std::printf("%d cycles: killed with the old file %d, killed with the new file %d, ended "
