@@ -45,14 +45,17 @@ private:
 
 // The memory a decode of this header takes: its pixels at the header's depth, and at least
 // 32 bits a pixel, which most readers decode into whatever the file stores.
-qint64 decodedBytes(QSize size, QImage::Format format)
+// Bits a pixel of a header's format; 0 when the reader does not tell.
+int pixelBits(QImage::Format format)
 {
-    const int bits = format == QImage::Format_Invalid
-                         ? 32
-                         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
-    return qint64(size.width()) * size.height() * bits / 8;
+    return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
 }
 
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = std::max(32, pixelBits(format));
+    return qint64(size.width()) * size.height() * bits / 8;
+}
 QString overBudget(QSize size)
 {
     return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
@@ -95,6 +98,27 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
+}
+
+QSize previewSizeOf(QSize natural)
+{
+    if (std::max(natural.width(), natural.height()) <= Picture::kPreviewLongSide)
+        return natural;
+    return natural.scaled(Picture::kPreviewLongSide, Picture::kPreviewLongSide,
+                          Qt::KeepAspectRatio);
+}
+
+// Smooth scaling turns an image of fewer than 32 bits a pixel (grey, a palette) into one of
+// 32 bits first, which for a large picture costs four times its decode: such an image is
+// brought near the preview's size without smoothing first, which keeps its format.
+QImage previewOf(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    if (image.depth() < 32 &&
+        (image.width() > 2 * size.width() || image.height() > 2 * size.height()))
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -141,27 +165,28 @@ Picture Picture::decode(QByteArray bytes, QString& error)
             error = overBudget(natural);
             return {};
         }
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
-            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
-        }
+        preview = previewOf(std::move(preview), previewSizeOf(natural));
     } else {
+        const QSize previewSize = previewSizeOf(natural);
         // The scaled size is given upright: the reader applies the rotation after scaling.
-        QSize previewSize = natural;
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
-            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
-        if (previewSize != natural) {
+        // Formats without scaled reads decode in full first and are scaled here; so are
+        // those whose reader smooth-scales a full decode of fewer than 32 bits a pixel,
+        // which would take it to 32 bits whole (JPEG scales while it decodes).
+        const bool scaledRead =
+            reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) >= 32);
+        if (previewSize != natural && scaledRead) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        // Formats without scaled reads decode in full first.
         const DecodeBudget budget;
         preview = reader.read();
         if (preview.isNull()) {
             error = readerError(reader);
             return {};
         }
+        preview = previewOf(std::move(preview), previewSize);
     }
 
     auto data = std::make_shared<Data>();

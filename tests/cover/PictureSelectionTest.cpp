@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace sleevium;
 using namespace sleevium::test;
 
@@ -261,6 +263,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HugeHeader",
                     [](const QDir& d) {
                         return writeBytes(d, QStringLiteral("huge.bmp"), hugeBitmapHeader());
+                    }},
+        // Neither has an end to read to (nor a writer, for the FIFO).
+        RefusedCase{"LinkToDevZero",
+                    [](const QDir& d) {
+                        const QString link = d.filePath(QStringLiteral("zero.jpg"));
+                        return QFile::link(QStringLiteral("/dev/zero"), link) ? link : QString();
+                    }},
+        RefusedCase{"LinkToAFifo",
+                    [](const QDir& d) {
+                        const QString fifo = d.filePath(QStringLiteral("pipe"));
+                        const QString link = d.filePath(QStringLiteral("pipe.jpg"));
+                        return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
+                                       QFile::link(fifo, link)
+                                   ? link
+                                   : QString();
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
