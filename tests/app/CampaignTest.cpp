@@ -191,12 +191,16 @@ QByteArray defaultFileBytes()
     return SettingsFile::serialize(table, u'.');
 }
 
-// A different width for every cycle, within the size box's limit of 30.
-QString widthForCycle(int cycle, std::mt19937& random)
+// A width for the next cycle, within the size box's limit of 30 and never the one before.
+QString nextWidth(const QByteArray& firstLine, std::mt19937& random)
 {
-    return QStringLiteral("%1.%2")
-        .arg(1 + cycle % 29)
-        .arg(std::uniform_int_distribution<int>(100, 999)(random));
+    QString width;
+    do {
+        width = QStringLiteral("%1.%2")
+                    .arg(std::uniform_int_distribution<int>(1, 29)(random))
+                    .arg(std::uniform_int_distribution<int>(100, 999)(random));
+    } while (width.toLatin1() == firstLine);
+    return width;
 }
 
 // Each cycle: start, type a new width, close, SIGKILL after a random delay. The delay is
@@ -225,7 +229,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
         SCOPED_TRACE(cycle);
         const QByteArray before = readAll(settingsFile());
         ASSERT_EQ(before.count("\r\n"), SettingsFile::kLineCount);
-        const QString width = widthForCycle(cycle, random);
+        const QString width = nextWidth(before.left(before.indexOf("\r\n")), random);
         const QByteArray after = withFirstLine(before, width.toLatin1());
         ASSERT_NE(after, before);
 
@@ -255,7 +259,8 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
             EXPECT_EQ(now, after) << "a clean close saved something else";
             ++endedNew;
         } else if (now == before) {
-            closeMicros *= 1.07;
+            // A close that got lost would otherwise push the aim out without end.
+            closeMicros = std::min(closeMicros * 1.07, 250000.0);
             ++killedOld;
         } else {
             EXPECT_EQ(now, after) << "neither the old nor the new file:\n" << now.constData();
@@ -359,16 +364,8 @@ TEST_F(CampaignTest, StartsKilledAtRandomNeverBlockTheNext)
         sinceStart.start();
         // Every fourth start is seen to its window first, which also measures a start.
         if (cycle % 4 == 0) {
-            if (waitForWindow(*app).isEmpty()) {
-                std::system(qPrintable(
-                    QStringLiteral("cat /proc/%1/wchan; echo; gdb -p %1 -batch -ex 'thread apply "
-                                   "all bt' 2>&1 | grep -E '^#|Thread' | head -60; DISPLAY=%2 "
-                                   "xdotool search --name Sleevium; ls -la %3")
-                        .arg(app->processId())
-                        .arg(display.name())
-                        .arg(runtime())));
-                FAIL();
-            }
+            ASSERT_FALSE(waitForWindow(*app).isEmpty())
+                << (app->state() == QProcess::Running ? "no window" : "the start ended by itself");
             startMicros = 0.5 * startMicros + 0.5 * double(sinceStart.nsecsElapsed() / 1000);
             ++withWindow;
         } else {
