@@ -173,6 +173,28 @@ protected:
         return tool;
     }
 
+    // For a start whose window did not come: how far it got.
+    QString whyNoWindow(QProcess& process) const
+    {
+        if (process.state() != QProcess::Running)
+            return QStringLiteral("the start ended by itself, exit code %1")
+                .arg(process.exitCode());
+        QString states;
+        const QStringList all =
+            display
+                .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                 QString::number(process.processId()),
+                                                 QStringLiteral("--name"), kTitlePattern})
+                .output.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& window : all) {
+            const QString info =
+                display.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).output;
+            const qsizetype at = info.indexOf(QStringLiteral("Map State:"));
+            states += u' ' + window + u' ' + info.mid(at, info.indexOf(u'\n', at) - at);
+        }
+        return QStringLiteral("running without a visible window; its windows:") + states;
+    }
+
     // What the data folder holds besides the settings file.
     QStringList strayFiles() const
     {
@@ -203,15 +225,15 @@ QString nextWidth(const QByteArray& firstLine, std::mt19937& random)
     return width;
 }
 
-// Each cycle: start, type a new width, close, SIGKILL after a random delay. The delay is
-// drawn up to a little past the time the close has been taking, so kills land before,
-// during and after the save; a cycle whose program ended first checks the clean close.
-// The cycles are shared out among a few copies of the test, each with its own server and
-// account, which ctest runs side by side.
+// The kill cycles are shared out among a few copies of the test, each with its own server
+// and account, which ctest runs side by side.
 constexpr int kKillShards = 4;
 
 class KillDuringSaveTest : public CampaignTest, public testing::WithParamInterface<int> {};
 
+// Each cycle: start, type a new width, start the close, SIGKILL after a random delay, so
+// kills land before, during and after the save; a cycle whose program ended first checks
+// the clean close.
 TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
 {
     const int all = countFromEnvironment("SLEEVIUM_KILL_CYCLES", 200);
@@ -235,7 +257,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
 
         auto app = launch();
         const QString window = waitForWindow(*app);
-        ASSERT_FALSE(window.isEmpty()) << "no window";
+        ASSERT_FALSE(window.isEmpty()) << qPrintable(whyNoWindow(*app));
         // The start after a kill has cleared what the save left behind.
         const QStringList leftovers = strayFiles();
         if (!leftovers.isEmpty())
@@ -364,8 +386,7 @@ TEST_F(CampaignTest, StartsKilledAtRandomNeverBlockTheNext)
         sinceStart.start();
         // Every fourth start is seen to its window first, which also measures a start.
         if (cycle % 4 == 0) {
-            ASSERT_FALSE(waitForWindow(*app).isEmpty())
-                << (app->state() == QProcess::Running ? "no window" : "the start ended by itself");
+            ASSERT_FALSE(waitForWindow(*app).isEmpty()) << qPrintable(whyNoWindow(*app));
             startMicros = 0.5 * startMicros + 0.5 * double(sinceStart.nsecsElapsed() / 1000);
             ++withWindow;
         } else {
