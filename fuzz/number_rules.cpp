@@ -124,8 +124,12 @@ double referenceNumericValue(const std::u32string& text)
 }
 
 // TODO(issue 7): the unset test's own rule, the leading number read with the user's separator
-// as well as the point: the first of the two met after the digits starts the fraction. The
-// check in LLVMFuzzerTestOneInput waits for the rule's function in the number rules.
+// as well as the point (the first of the two met after the digits starts the fraction). Once
+// the number rules have it (leadingNumberWithPointOrSeparator), check it at the end of
+// LLVMFuzzerTestOneInput like numericValue:
+//     if (!sameDouble(numbers::leadingNumberWithPointOrSeparator(text, sep),
+//                     referenceLeadingValueWithEitherSeparator(wide, separator)))
+//         mismatch("leading number with either separator", ...);
 [[maybe_unused]] double referenceLeadingValueWithEitherSeparator(const std::u32string& text,
                                                                  char32_t separator)
 {
