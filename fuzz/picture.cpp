@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (preview.isNull() ||
         std::max(preview.width(), preview.height()) > Picture::kPreviewLongSide) {
         std::fprintf(stderr, "a loaded picture of %dx%d has a preview of %dx%d\n",
-                     picture.naturalSize().width(), picture.naturalSize().height(),
-                     preview.width(), preview.height());
+                     picture.naturalSize().width(), picture.naturalSize().height(), preview.width(),
+                     preview.height());
         std::abort();
     }
     // The print path decodes again, under the same budget.

@@ -18,7 +18,6 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,11 +139,12 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
+        // waitForFinished both waits between looks and notices a process that has ended.
         while (waited.elapsed() < kWaitMs && process.state() == QProcess::Running) {
             const QStringList found = windows(process.processId());
             if (!found.isEmpty())
                 return found.first();
-            QThread::msleep(kPollMs);
+            process.waitForFinished(kPollMs);
         }
         return {};
     }
