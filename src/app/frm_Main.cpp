@@ -296,11 +296,12 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     if (services_.anotherCopyRunning())
         return LoadResult::EndProgram;
     dataFolder_ = folder.path;
-    if (!folder.problem.isEmpty())
+    if (!folder.problem.isEmpty()) {
         printError(folder.problem);
-    // Only now that no other copy can be saving: what a killed save left behind.
-    else if (!dataFolder_.isEmpty())
+    } else if (!dataFolder_.isEmpty()) {
+        // Only now that no other copy can be saving: what a killed save left behind.
         SettingsFile(dataFolder_).removeLeftovers();
+    }
 
     centreOnScreen();
 

@@ -43,19 +43,20 @@ private:
     int m_previous;
 };
 
-// The memory a decode of this header takes: its pixels at the header's depth, and at least
-// 32 bits a pixel, which most readers decode into whatever the file stores.
 // Bits a pixel of a header's format; 0 when the reader does not tell.
 int pixelBits(QImage::Format format)
 {
     return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
 }
 
+// The memory a decode of this header takes: its pixels at the header's depth, and at least
+// 32 bits a pixel, which most readers decode into whatever the file stores.
 qint64 decodedBytes(QSize size, QImage::Format format)
 {
     const int bits = std::max(32, pixelBits(format));
     return qint64(size.width()) * size.height() * bits / 8;
 }
+
 QString overBudget(QSize size)
 {
     return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
@@ -108,16 +109,21 @@ QSize previewSizeOf(QSize natural)
                           Qt::KeepAspectRatio);
 }
 
-// Smooth scaling turns an image of fewer than 32 bits a pixel (grey, a palette) into one of
-// 32 bits first, which for a large picture costs four times its decode: such an image is
-// brought near the preview's size without smoothing first, which keeps its format.
+// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
+// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
+// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
+// near the preview's size without smoothing first, which keeps their format.
 QImage previewOf(QImage image, QSize size)
 {
     if (image.size() == size)
         return image;
-    if (image.depth() < 32 &&
-        (image.width() > 2 * size.width() || image.height() > 2 * size.height()))
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    } else if (image.depth() < 32 &&
+               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
         image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -170,11 +176,11 @@ Picture Picture::decode(QByteArray bytes, QString& error)
         const QSize previewSize = previewSizeOf(natural);
         // The scaled size is given upright: the reader applies the rotation after scaling.
         // Formats without scaled reads decode in full first and are scaled here; so are
-        // those whose reader smooth-scales a full decode of fewer than 32 bits a pixel,
-        // which would take it to 32 bits whole (JPEG scales while it decodes).
+        // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
+        // which would convert it whole (JPEG scales while it decodes).
         const bool scaledRead =
             reader.supportsOption(QImageIOHandler::ScaledSize) &&
-            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) >= 32);
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) == 32);
         if (previewSize != natural && scaledRead) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()

@@ -397,18 +397,16 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 
 // --- Broken settings files and stores --------------------------------------------------
 
-// What sleevium.slv or Sleevium.conf may hold or be when something else wrote it. Each
-// start must show the window, each close end normally; what is no number gets its
-// default, a file that is not a regular one (or too large for the store) is left as it was
-// with one line on stderr.
-enum class Broken { SettingsFile, Store };
-
+// What sleevium.slv and Sleevium.conf may hold or be when something else wrote them; each
+// run plants the same kind of damage as both. Each start must show the window, each close
+// end normally; what is no number gets its default; a file that is not a regular one (for
+// the store also one too large for Qt to read whole, or unreadable) is left as it was with
+// one line on stderr, and the other is written all the same.
 struct BrokenCase {
     const char* kind;
-    Broken where;
     friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c)
     {
-        return out << (c.where == Broken::Store ? "store: " : "file: ") << c.kind;
+        return out << c.kind;
     }
 };
 
@@ -458,8 +456,6 @@ QByteArray brokenContent(const std::string& kind)
     return {};
 }
 
-bool isContentKind(const std::string& kind) { return !brokenContent(kind).isEmpty(); }
-
 mode_t typeOf(const QString& path)
 {
     struct stat st = {};
@@ -478,127 +474,124 @@ protected:
                QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
                                                               QFile::ReadOther | QFile::ExeOther);
     }
+
+    // Plants the damage under the name; the device node is the test's own.
+    void plant(const std::string& kind, const QString& target, bool store)
+    {
+        const QByteArray targetName = QFile::encodeName(target);
+        if (const QByteArray content = brokenContent(kind); !content.isEmpty()) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(content), content.size());
+        } else if (kind == "link to a device node") {
+            // The /dev/zero device, never the machine's own node.
+            if (typeOf(node()) == 0) {
+                ASSERT_EQ(
+                    ::mknod(QFile::encodeName(node()).constData(), S_IFCHR | 0666, makedev(1, 5)),
+                    0);
+            }
+            ASSERT_EQ(::symlink(QFile::encodeName(node()).constData(), targetName.constData()), 0);
+        } else if (kind == "FIFO") {
+            ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+        } else if (kind == "2 GB sparse file") {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64(2) << 30));
+        } else if (kind == "unreadable file") {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
+            file.close();
+            ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+        } else {
+            FAIL() << "unknown kind";
+        }
+    }
+
+    QString node() const { return account.root.filePath(QStringLiteral("zero-node")); }
 };
 
 TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
 {
-    const BrokenCase& c = GetParam();
-    const std::string kind = c.kind;
-    const bool store = c.where == Broken::Store;
+    const std::string kind = GetParam().kind;
     ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
-    const QString target = store ? account.storeFile() : account.settingsFile();
-    const QByteArray targetName = QFile::encodeName(target);
-    const QString node = account.root.filePath(QStringLiteral("zero-node"));
-
     QStringList wrapper;
-    if (isContentKind(kind)) {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(brokenContent(kind)), brokenContent(kind).size());
-    } else if (kind == "link to a device node") {
-        // The test's own node of the /dev/zero device, never the machine's.
-        ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
-        ASSERT_EQ(::symlink(QFile::encodeName(node).constData(), targetName.constData()), 0);
-    } else if (kind == "FIFO") {
-        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
-    } else if (kind == "2 GB sparse file") {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(qint64(2) << 30));
-    } else if (kind == "unreadable file") {
+    if (kind == "unreadable file") {
         ASSERT_TRUE(giveAccountToNobody());
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
-        file.close();
-        ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
-        ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
         wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
                    QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
                    QStringLiteral("--")};
-    } else {
-        FAIL() << "unknown kind";
     }
-    const mode_t before = typeOf(target);
-    const qint64 sizeBefore = QFileInfo(target).size();
+    ASSERT_NO_FATAL_FAILURE(plant(kind, account.settingsFile(), false));
+    ASSERT_NO_FATAL_FAILURE(plant(kind, account.storeFile(), true));
+    const mode_t storeType = typeOf(account.storeFile());
+    const qint64 storeSize = QFileInfo(account.storeFile()).size();
 
     QElapsedTimer started;
     started.start();
     auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
-    ASSERT_FALSE(mainWindow(*app).isEmpty()) << "no window";
+    const QString window = mainWindow(*app);
+    ASSERT_FALSE(window.isEmpty()) << "no window";
     // For the record only; nothing here depends on it.
-    std::printf("[ measured ] %s: window after %lld ms\n",
-                qPrintable(QString::fromStdString(testing::PrintToString(c))), started.elapsed());
-    closeByWindowManager();
-    expectCleanExit(*app);
+    std::printf("[ measured ] %s: window after %lld ms\n", kind.c_str(), started.elapsed());
+    // On a loaded machine the window manager may not have taken the window over yet when
+    // the first Alt+F4 comes; a close request that went nowhere is sent again.
+    for (int attempt = 0; attempt < 6 && app->state() != QProcess::NotRunning; ++attempt) {
+        display.activate(window);
+        closeByWindowManager();
+        app->waitForFinished(kExitWaitMs / 6);
+    }
+    ASSERT_EQ(app->state(), QProcess::NotRunning) << "the program did not end";
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0);
     const QByteArray errors = app->readAllStandardError();
 
-    // Not a regular file; for the store also too large for Qt to read whole, or unreadable
-    // (Qt would replace it by the one value written).
-    const bool leftAlone = kind == "link to a device node" || kind == "FIFO" ||
-                           (store && (kind == "200 MB line" || kind == "2 GB sparse file" ||
-                                      kind == "unreadable file"));
-    if (leftAlone) {
-        EXPECT_EQ(typeOf(target), before);
-        EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
-        EXPECT_TRUE(errors.startsWith(store ? "sleevium: cannot store the working directory"
-                                            : "sleevium: settings not saved to "))
-            << errors.constData();
-        if (before == S_IFREG) {
-            EXPECT_EQ(QFileInfo(target).size(), sizeBefore);
-        }
-        if (kind == "unreadable file") {
-            EXPECT_TRUE(errors.contains("cannot be read")) << errors.constData();
-        }
-        if (kind == "link to a device node") {
-            EXPECT_EQ(typeOf(node), mode_t(S_IFCHR));
-        }
-    } else {
-        EXPECT_TRUE(errors.isEmpty()) << errors.constData();
-    }
+    const bool notRegular = kind == "link to a device node" || kind == "FIFO";
+    const bool fileLeftAlone = notRegular;
+    const bool storeLeftAlone = notRegular || kind == "200 MB line" || kind == "2 GB sparse file" ||
+                                kind == "unreadable file";
+    EXPECT_EQ(errors.count('\n'), int(fileLeftAlone) + int(storeLeftAlone)) << errors.constData();
+    EXPECT_EQ(errors.contains("sleevium: settings not saved to "), fileLeftAlone)
+        << errors.constData();
+    EXPECT_EQ(errors.contains("sleevium: cannot store the working directory setting: "),
+              storeLeftAlone)
+        << errors.constData();
 
-    if (store) {
-        // The settings file is written whatever became of the store.
-        EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
-        if (!leftAlone) {
-            EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
-        }
-    } else if (!leftAlone) {
+    if (fileLeftAlone) {
+        EXPECT_EQ(typeOf(account.settingsFile()), kind == "FIFO" ? S_IFIFO : S_IFLNK);
+    } else {
         // Only the lines that are numbers were taken; an unreadable file was not read.
         EXPECT_EQ(readAll(account.settingsFile()),
                   kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());
     }
-}
-
-const char* const kBrokenKinds[] = {
-    "binary garbage",
-    "NULs",
-    "200 MB line",
-    "100000 lines",
-    "CR only",
-    "invalid UTF-8",
-    "UTF-16 with BOM",
-    "link to a device node",
-    "FIFO",
-    "unreadable file",
-    "2 GB sparse file",
-};
-
-std::vector<BrokenCase> brokenCases()
-{
-    std::vector<BrokenCase> cases;
-    for (const Broken where : {Broken::SettingsFile, Broken::Store}) {
-        for (const char* kind : kBrokenKinds)
-            cases.push_back({kind, where});
+    if (storeLeftAlone) {
+        EXPECT_EQ(typeOf(account.storeFile()), storeType);
+        if (storeType == S_IFREG) {
+            EXPECT_EQ(QFileInfo(account.storeFile()).size(), storeSize);
+        }
+        if (kind == "unreadable file") {
+            EXPECT_TRUE(errors.contains("it cannot be read")) << errors.constData();
+        }
+    } else {
+        EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
     }
-    return cases;
+    if (kind == "link to a device node") {
+        EXPECT_EQ(typeOf(node()), mode_t(S_IFCHR));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings, testing::ValuesIn(brokenCases()),
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings,
+                         testing::Values(BrokenCase{"binary garbage"}, BrokenCase{"NULs"},
+                                         BrokenCase{"200 MB line"}, BrokenCase{"100000 lines"},
+                                         BrokenCase{"CR only"}, BrokenCase{"invalid UTF-8"},
+                                         BrokenCase{"UTF-16 with BOM"},
+                                         BrokenCase{"link to a device node"}, BrokenCase{"FIFO"},
+                                         BrokenCase{"unreadable file"},
+                                         BrokenCase{"2 GB sparse file"}),
                          [](const auto& info) {
-                             std::string name =
-                                 info.param.where == Broken::Store ? "Store_" : "File_";
+                             std::string name;
                              for (const char* c = info.param.kind; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c)))
                                      name += *c;

@@ -69,12 +69,14 @@ ProbeResult probe(const QString& path, bool print = false)
 using namespace sleevium;
 
 // What a refused or loaded file may cost on top of the decoded picture: the program itself,
-// the file's bytes and the preview; under AddressSanitizer also its shadow of the picture
-// (an eighth) and its redzones.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kMarginKb = 160 * 1024 + (Picture::kDecodeBudgetBytes / 1024) / 8 + 64 * 1024;
-#else
+// the file's bytes and the preview.
 constexpr qint64 kMarginKb = 160 * 1024;
+// AddressSanitizer's shadow, redzones and quarantine of freed blocks change the peaks beyond
+// any fixed margin; there only hangs, crashes and verdicts are checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksAreMeaningful = false;
+#else
+constexpr bool kPeaksAreMeaningful = true;
 #endif
 constexpr qint64 kBudgetKb = Picture::kDecodeBudgetBytes / 1024;
 
@@ -119,7 +121,9 @@ TEST_F(HostilePictures, ABombOverTheDecodeBudgetIsRefusedFromItsHeader)
     ASSERT_TRUE(result.finished) << "hangs";
     EXPECT_FALSE(result.crashed);
     EXPECT_TRUE(result.verdict.startsWith(u"refused")) << qPrintable(result.verdict);
-    EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+    if (kPeaksAreMeaningful) {
+        EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+    }
 }
 
 // The largest pictures the budget takes: the pixel cap at 8 bits a channel (1 GiB decoded)
@@ -138,7 +142,9 @@ TEST_F(HostilePictures, PicturesWithinTheDecodeBudgetLoadAndPrint)
         EXPECT_TRUE(result.verdict.startsWith(u"loaded ")) << qPrintable(result.verdict);
         EXPECT_TRUE(result.full.startsWith(u"full ")) << qPrintable(result.full);
         EXPECT_NE(result.full, u"full refused");
-        EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+        if (kPeaksAreMeaningful) {
+            EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+        }
         std::printf("%s: peak %lld MiB\n", name, result.peakKb / 1024);
     }
 }
@@ -267,6 +273,8 @@ const HostileCase kHostileCases[] = {
      [](const QDir& d) { return put(d, "cap-grey8.png", test::pngOfZeros(16384, 16384, 8, 0)); }},
     {"PNG bomb at the cap, 16-bit RGBA", Expect::Refused,
      [](const QDir& d) { return put(d, "cap-rgba16.png", test::pngOfZeros(16384, 16384, 16, 6)); }},
+    {"PNG at the budget, 16-bit RGBA 11585x11585", Expect::Loaded,
+     [](const QDir& d) { return put(d, "deep-cap.png", test::pngOfZeros(11585, 11585, 16, 6)); }},
     {"PNG bomb one row over the cap", Expect::Refused,
      [](const QDir& d) { return put(d, "over.png", test::pngOfZeros(16384, 16385, 8, 6)); }},
     {"animated GIF", Expect::Loaded,
@@ -313,9 +321,13 @@ TEST_P(HostileTable, IsRefusedOrLoadsWithinTheBudgetWithoutHanging)
     }
     if (c.expect == Expect::Refused) {
         EXPECT_TRUE(refused) << qPrintable(result.verdict);
-        EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+        if (kPeaksAreMeaningful) {
+            EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+        }
     }
-    EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+    if (kPeaksAreMeaningful) {
+        EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+    }
     // For the record only; nothing here depends on it.
     std::printf("[ measured ] %s: %s; peak %lld MiB (%lld MiB before loading); %lld ms\n", c.name,
                 qPrintable(result.verdict), result.peakKb / 1024, result.baselineKb / 1024, ms);
