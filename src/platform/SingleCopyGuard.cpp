@@ -40,13 +40,6 @@ QString SingleCopyGuard::lockNameFor(const QString& settingsFile)
            QStringLiteral(".lock");
 }
 
-SingleCopyGuard::SingleCopyGuard(std::vector<Place> places)
-    : m_places(std::move(places))
-{
-}
-
-SingleCopyGuard::~SingleCopyGuard() = default;
-
 QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
 {
     const QString folder = firstSafeFolder(m_places);
@@ -55,21 +48,14 @@ QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
 
 bool SingleCopyGuard::anotherCopyRunning(const QString& settingsFile)
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_held)
         return false;
     const QString path = lockPathFor(settingsFile);
-    if (path.isEmpty()) {
-        sayStartingAnyway();
-        return false;
-    }
-    m_lock = std::make_unique<QLockFile>(path);
-    // Only a dead owner makes a lock stale; a copy that runs for days keeps it.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return false;
-    if (m_lock->error() == QLockFile::LockFailedError)
+    const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
+    if (taken == Take::HeldElsewhere)
         return true;
-    sayStartingAnyway();
+    if (taken == Take::Failed)
+        sayStartingAnyway();
     return false;
 }
 

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +25,42 @@ bool isSafeFolder(const QString& folder)
 }
 
 } // namespace
+
+struct SingleCopyGuard::Held {
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { ::close(fd); }
+    int fd = -1;
+};
+
+SingleCopyGuard::SingleCopyGuard(std::vector<Place> places)
+    : m_places(std::move(places))
+{
+}
+
+SingleCopyGuard::~SingleCopyGuard() = default;
+
+SingleCopyGuard::Take SingleCopyGuard::take(const QString& path, std::unique_ptr<Held>& held)
+{
+    // No truncation and no removal: the file itself means nothing, only the lock on it.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0)
+        return Take::Failed;
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        held = std::make_unique<Held>();
+        held->fd = fd;
+        return Take::Taken;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? Take::HeldElsewhere : Take::Failed;
+}
 
 std::vector<SingleCopyGuard::Place> SingleCopyGuard::defaultPlaces()
 {

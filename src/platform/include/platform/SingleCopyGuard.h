@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -11,7 +10,9 @@ namespace sleevium {
 // One lock per settings file (its canonical path, hashed, names the lock), so copies that
 // write different files (other homes) run side by side, and copies with a different
 // environment that write the same file do not. Held from the first successful check to the
-// end of the process; a lock left by a copy that was killed is taken over.
+// end of the process; a lock left by a copy that was killed is taken over. On POSIX systems
+// it is the kernel's (flock on the lock file), which ends with the process that holds it, so
+// a copy killed at any moment leaves nothing that stops the next start.
 class SingleCopyGuard {
 public:
     // A folder the lock may go into; `create` makes it (mode 0700) when it is missing.
@@ -34,6 +35,8 @@ public:
 
     explicit SingleCopyGuard(std::vector<Place> places = defaultPlaces());
     ~SingleCopyGuard();
+    SingleCopyGuard(const SingleCopyGuard&) = delete;
+    SingleCopyGuard& operator=(const SingleCopyGuard&) = delete;
 
     // True when another live copy holds the lock of this settings file. Without a safe
     // place for the lock, or when it cannot be made, the program starts anyway and says so.
@@ -43,8 +46,13 @@ public:
     QString lockPathFor(const QString& settingsFile) const;
 
 private:
+    // The lock as the system keeps it; defined per system.
+    struct Held;
+    enum class Take { Taken, HeldElsewhere, Failed };
+    static Take take(const QString& path, std::unique_ptr<Held>& held);
+
     std::vector<Place> m_places;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<Held> m_held;
 };
 
 } // namespace sleevium
