@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QChar separator : {QChar(u'.'), QChar(u','), QChar(u'\u066B')}) {
         CoverGeometryTable read;
-        SettingsFile::parse(bytes, read);
+        SettingsFile::parse(bytes, read, separator);
         const QByteArray once = SettingsFile::serialize(read, separator);
         CoverGeometryTable again;
-        SettingsFile::parse(once, again);
+        SettingsFile::parse(once, again, separator);
         const QByteArray twice = SettingsFile::serialize(again, separator);
         if (once != twice || once.count("\r\n") != SettingsFile::kLineCount) {
             std::fprintf(stderr, "written again differs (separator U+%04X)\n",
