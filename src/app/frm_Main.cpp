@@ -371,8 +371,10 @@ void frm_Main::closeEvent(QCloseEvent* event)
 
 void frm_Main::saveSettings()
 {
-    if (!SettingsStore::storePath(QDir::currentPath()))
-        printError(QStringLiteral("cannot store the working directory setting"));
+    if (const SettingsWriteResult stored = SettingsStore::storePath(QDir::currentPath());
+        !stored.ok)
+        printError(
+            QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
     if (dataFolder_.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         return;

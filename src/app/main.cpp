@@ -5,8 +5,17 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 int main()
 {
+#ifdef Q_OS_UNIX
+    // A file-size limit then fails the write with EFBIG, which the save reports like a full
+    // disk, instead of killing the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The program takes no arguments: a fixed argv, so no Qt option changes it.
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};

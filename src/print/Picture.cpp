@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "BusyCursor.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -22,41 +24,74 @@ qint64 nextKey()
     return ++counter;
 }
 
-// The allocation limit (in MiB) that lets one decode of this size through: Qt's default of
-// 128 MiB refuses ordinary 45-megapixel photos. Eight bytes a pixel covers 64-bit formats.
-int allocationLimitFor(QSize size)
-{
-    const qint64 bytes = qint64(size.width()) * size.height() * 8;
-    return int(bytes / (1024 * 1024)) + 16;
-}
-
-// QImageReader's allocation limit is one for the whole process: raised for one decode and
-// put back afterwards, never lowered.
-class AllocationLimitFor {
+// QImageReader's allocation limit is one for the whole process: set to the decode budget
+// for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
+// afterwards; a limit switched off stays off, the budget is checked from the header anyway.
+class DecodeBudget {
 public:
-    explicit AllocationLimitFor(QSize size)
+    DecodeBudget()
         : m_previous(QImageReader::allocationLimit())
     {
         if (m_previous != 0)
-            QImageReader::setAllocationLimit(std::max(m_previous, allocationLimitFor(size)));
+            QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
     }
-    ~AllocationLimitFor() { QImageReader::setAllocationLimit(m_previous); }
-    AllocationLimitFor(const AllocationLimitFor&) = delete;
-    AllocationLimitFor& operator=(const AllocationLimitFor&) = delete;
+    ~DecodeBudget() { QImageReader::setAllocationLimit(m_previous); }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
 
 private:
     int m_previous;
 };
 
-// Reads the header; the stored size with the EXIF rotation applied, or an empty size when
-// the bytes are no picture or claim an absurd size.
-QSize uprightSizeFromHeader(QImageReader& reader)
+// The memory a decode of this header takes: its pixels at the header's depth, and at least
+// 32 bits a pixel, which most readers decode into whatever the file stores.
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid
+                         ? 32
+                         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    return qint64(size.width()) * size.height() * bits / 8;
+}
+
+QString overBudget(QSize size)
+{
+    return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
+        .arg(Picture::kDecodeBudgetBytes >> 20)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// What a failed read says about itself; Qt gives no text for some failures.
+QString readerError(const QImageReader& reader)
+{
+    const QString text = reader.errorString();
+    return text.isEmpty() ? QStringLiteral("no readable picture") : text;
+}
+
+QString tooManyPixels(QSize size)
+{
+    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
+// why) when the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
 {
     const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty())
+    if (!stored.isValid() || stored.isEmpty()) {
+        error = readerError(reader);
         return {};
-    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels)
+    }
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels) {
+        error = tooManyPixels(stored);
         return {};
+    }
+    if (decodedBytes(stored, reader.imageFormat()) > Picture::kDecodeBudgetBytes) {
+        error = overBudget(stored);
+        return {};
+    }
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
@@ -64,26 +99,48 @@ QSize uprightSizeFromHeader(QImageReader& reader)
 
 } // namespace
 
-Picture Picture::fromEncoded(QByteArray bytes)
+Picture Picture::fromEncoded(QByteArray bytes, QString* error)
 {
-    if (bytes.isEmpty())
+    QString why;
+    Picture picture = decode(std::move(bytes), why);
+    if (error)
+        *error = picture.isNull() ? why : QString();
+    return picture;
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error)
+{
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("the file is empty");
         return {};
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    QSize natural = uprightSizeFromHeader(reader);
+    QSize natural = uprightSizeFromHeader(reader, error);
     QImage preview;
     if (natural.isEmpty()) {
         // Some readers (Apple icons) tell no size before decoding: decode in full, within
         // the largest picture taken, and learn the size from the result.
         if (reader.size().isValid())
             return {};
-        const AllocationLimitFor limit(QSize(kMaxSide, kMaxSide));
+        error.clear();
+        const DecodeBudget budget;
         preview = reader.read();
         natural = preview.size();
-        if (preview.isNull() || qint64(natural.width()) * natural.height() > kMaxPixels)
+        if (preview.isNull()) {
+            error = readerError(reader);
             return {};
+        }
+        if (qint64(natural.width()) * natural.height() > kMaxPixels) {
+            error = tooManyPixels(natural);
+            return {};
+        }
+        if (decodedBytes(natural, preview.format()) > kDecodeBudgetBytes) {
+            error = overBudget(natural);
+            return {};
+        }
         if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
             preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
                                      Qt::SmoothTransformation);
@@ -99,10 +156,12 @@ Picture Picture::fromEncoded(QByteArray bytes)
                                      : previewSize);
         }
         // Formats without scaled reads decode in full first.
-        const AllocationLimitFor limit(natural);
+        const DecodeBudget budget;
         preview = reader.read();
-        if (preview.isNull())
+        if (preview.isNull()) {
+            error = readerError(reader);
             return {};
+        }
     }
 
     auto data = std::make_shared<Data>();
@@ -142,7 +201,11 @@ QImage Picture::fullImage() const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    const AllocationLimitFor limit(d->naturalSize);
+    // The same budget as at load, where the header was judged.
+    if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
+        return {};
+    const BusyCursor busy;
+    const DecodeBudget budget;
     return reader.read();
 }
 

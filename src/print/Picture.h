@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <memory>
 
 namespace sleevium {
@@ -14,8 +15,9 @@ class Picture {
 public:
     Picture() = default;
 
-    // A picture from a file's bytes; a null picture when the bytes are no readable picture.
-    static Picture fromEncoded(QByteArray bytes);
+    // A picture from a file's bytes; a null picture when the bytes are no readable picture,
+    // and then, with error given, why not.
+    static Picture fromEncoded(QByteArray bytes, QString* error = nullptr);
     // A picture of an image already in memory (stored lossless).
     static Picture fromImage(const QImage& image);
 
@@ -34,6 +36,8 @@ public:
     // Anything larger is refused from its header alone (about 16384 x 16384).
     static constexpr int kMaxSide = 16384;
     static constexpr qint64 kMaxPixels = qint64(kMaxSide) * kMaxSide;
+    // The most memory one decoded picture may take, judged from its header before decoding.
+    static constexpr qint64 kDecodeBudgetBytes = qint64(1) << 30;
 
     friend bool operator==(const Picture& a, const Picture& b)
     {
@@ -41,6 +45,8 @@ public:
     }
 
 private:
+    static Picture decode(QByteArray bytes, QString& error);
+
     struct Data;
     std::shared_ptr<const Data> d;
 };

@@ -116,6 +116,8 @@ bool SettingsFile::read(CoverGeometryTable& table) const
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
                                         QChar decimalSeparator) const
 {
+    if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
+        return {false, refusal};
     QSaveFile file(path());
     // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
     // success and commits the truncated file.

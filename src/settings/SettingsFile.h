@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WriteTarget.h"
 #include "cover/CoverGeometryTable.h"
 
 #include <QByteArray>
@@ -7,13 +8,6 @@
 #include <QString>
 
 namespace sleevium {
-
-// The outcome of writing the settings file: on failure the old file is untouched and
-// the error says why.
-struct SettingsWriteResult {
-    bool ok = false;
-    QString error;
-};
 
 // sleevium.slv in the data folder: 104 lines, cover 1 block then cover 2 block, per
 // table index sizes before positions.
@@ -30,7 +24,8 @@ public:
     // table as it is and returns false.
     bool read(CoverGeometryTable& table) const;
 
-    // Replaces the file as a whole: the old content or the new one, never a mix.
+    // Replaces the file as a whole: the old content or the new one, never a mix. Only a
+    // regular file (or a link to one, which stays) is replaced; see refusalToReplace.
     SettingsWriteResult write(const CoverGeometryTable& table, QChar decimalSeparator) const;
 
     // The byte forms behind read and write.

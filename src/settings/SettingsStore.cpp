@@ -1,24 +1,76 @@
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
 
 namespace sleevium {
 
-bool SettingsStore::store(const QString& section, const QString& key, const QString& value)
+namespace {
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+constexpr bool kStoreIsAFile = true;
+#else
+constexpr bool kStoreIsAFile = false;
+#endif
+
+// The program's own store is under a hundred bytes; Qt reads the file whole before writing.
+constexpr qint64 kMaxStoreBytes = 1024 * 1024;
+
+} // namespace
+
+QString SettingsStore::filePath()
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sleevium"),
-                       QStringLiteral("Sleevium"));
-    settings.setValue(section + u'/' + key, value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (!kStoreIsAFile)
+        return {};
+    // Where Qt's native format puts a user's settings for organisation and application
+    // "Sleevium".
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Sleevium/Sleevium.conf");
 }
 
-bool SettingsStore::storePath(const QString& workingDirectory)
+SettingsWriteResult SettingsStore::store(const QString& section, const QString& key,
+                                         const QString& value)
+{
+    std::unique_ptr<QSettings> settings;
+    if (kStoreIsAFile) {
+        // Qt's settings class reads the file as soon as it is made and replaces whatever
+        // the name stands for on sync: the file is checked first, and opened by its path
+        // (the same file and format as the native store, without the system-wide fallbacks).
+        const QString path = filePath();
+        if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty())
+            return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    } else {
+        settings =
+            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                        QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
+    }
+    const QString name = section + u'/' + key;
+    settings->setValue(name, value);
+    settings->sync();
+    const QSettings::Status status = settings->status();
+    settings.reset();
+    if (status == QSettings::FormatError && kStoreIsAFile) {
+        // A damaged file gives a format error at the read, which the status keeps whether
+        // the rewrite then worked or not: a fresh read of the rewritten file tells.
+        const QSettings again(filePath(), QSettings::IniFormat);
+        if (again.status() == QSettings::NoError && again.value(name).toString() == value)
+            return {true, {}};
+    }
+    if (status != QSettings::NoError)
+        return {false, QStringLiteral("the settings store could not be written")};
+    return {true, {}};
+}
+
+SettingsWriteResult SettingsStore::storePath(const QString& workingDirectory)
 {
     return store(QStringLiteral("Default"), QStringLiteral("Path"), workingDirectory);
 }
 
-bool SettingsStore::storeSkinFile(const QString& value)
+SettingsWriteResult SettingsStore::storeSkinFile(const QString& value)
 {
     return store(QStringLiteral("Skin"), QStringLiteral("File"), value);
 }

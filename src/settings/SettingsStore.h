@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteTarget.h"
+
 #include <QString>
 
 namespace sleevium {
@@ -8,11 +10,16 @@ namespace sleevium {
 // Windows, the user's configuration folder elsewhere. The program only writes it.
 struct SettingsStore {
     // Section "Default", key "Path": the working directory at the last close.
-    static bool storePath(const QString& workingDirectory);
+    static SettingsWriteResult storePath(const QString& workingDirectory);
     // Section "Skin", key "File": written "none" by the reset.
-    static bool storeSkinFile(const QString& value);
+    static SettingsWriteResult storeSkinFile(const QString& value);
 
-    static bool store(const QString& section, const QString& key, const QString& value);
+    static SettingsWriteResult store(const QString& section, const QString& key,
+                                     const QString& value);
+
+    // The store's file where the store is one (Sleevium/Sleevium.conf in the user's
+    // configuration folder); empty where it is the registry.
+    static QString filePath();
 };
 
 } // namespace sleevium

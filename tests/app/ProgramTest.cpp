@@ -86,7 +86,8 @@ protected:
 
     std::unique_ptr<QProcess> launch(int workDir = 1,
                                      const QString& locale = QStringLiteral("C.UTF-8"),
-                                     const QString& sessionManager = {})
+                                     const QString& sessionManager = {},
+                                     const QStringList& wrapper = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env =
@@ -103,7 +104,10 @@ protected:
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(account.workDir(workDir));
-        process->start(test::programPath(), {});
+        if (wrapper.isEmpty())
+            process->start(test::programPath(), {});
+        else
+            process->start(wrapper.first(), wrapper.mid(1) << test::programPath());
         EXPECT_TRUE(process->waitForStarted(kExitWaitMs));
         return process;
     }
@@ -307,6 +311,31 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
     // One line at start (no folder) and one at the close (nothing saved).
     EXPECT_EQ(app->readAllStandardError().count('\n'), 2);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
+}
+
+// A file-size limit below the file's size: the save fails like on a full disk, the old
+// file stays, the close says so once and the program ends normally.
+TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
+{
+    ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
+    QByteArray old = defaultFileBytes();
+    old.replace(0, 4, "7.5");
+    {
+        QFile file(account.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    auto app =
+        launch(1, QStringLiteral("C.UTF-8"), {},
+               {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
+    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("9"));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), old);
+    const QByteArray errors = app->readAllStandardError();
+    EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
+    EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
 }
 
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)

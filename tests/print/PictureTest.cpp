@@ -1,13 +1,18 @@
 #include "print/Picture.h"
+#include "print/BusyCursor.h"
 #include "print/PictureLoader.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace sleevium;
 
@@ -237,6 +242,58 @@ TEST_F(PictureFiles, NoPictureIsAFailure)
         EXPECT_FALSE(loadPicture(write(QString::fromLatin1(name), bytes))) << name;
     EXPECT_FALSE(loadPicture(dir.filePath(QStringLiteral("missing.jpg"))));
     EXPECT_TRUE(Picture::fromEncoded(random).isNull());
+}
+
+TEST_F(PictureFiles, ARefusalSaysWhy)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {dir.filePath(QStringLiteral("missing.jpg")), QStringLiteral("No such file or directory")},
+        {dir.path(), QStringLiteral("not a regular file")},
+        {fifo, QStringLiteral("not a regular file")},
+        {write(QStringLiteral("empty.jpg"), {}), QStringLiteral("the file is empty")},
+        {write(QStringLiteral("notes.txt"), "Not a picture at all.\n"),
+         QStringLiteral("Unsupported image format")},
+        // Qt's bitmap reader refuses this header itself.
+        {write(QStringLiteral("huge.bmp"), absurdBmpHeader()),
+         QStringLiteral("Unable to read image data")},
+    };
+    for (const auto& [path, reason] : cases) {
+        const PictureLoadResult result = loadPictureFile(path);
+        EXPECT_FALSE(result) << qPrintable(path);
+        EXPECT_EQ(result.error.toStdString(), reason.toStdString()) << qPrintable(path);
+    }
+    const PictureLoadResult good =
+        loadPictureFile(write(QStringLiteral("good.png"), encoded(twoColourImage(8, 4), "png")));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good.picture->naturalSize(), QSize(8, 4));
+    EXPECT_TRUE(good.error.isEmpty());
+}
+
+// A decode runs on the window's thread: the busy cursor shows meanwhile and is gone again
+// after every way out, loaded, refused or decoded for printing.
+TEST_F(PictureFiles, TheBusyCursorShowsDuringADecodeAndGoesAfterIt)
+{
+    {
+        const BusyCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const PictureLoadResult loaded =
+        loadPictureFile(write(QStringLiteral("ok.png"), encoded(twoColourImage(8, 4), "png")));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(loaded.picture->fullImage().isNull());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("text"), absurdBmpHeader()}) {
+        EXPECT_FALSE(loadPictureFile(write(QStringLiteral("bad.jpg"), bytes)));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_FALSE(loadPictureFile(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PictureFiles, TruncatedJpegLoadsWhatItHas)
