@@ -25,10 +25,17 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace sleevium;
@@ -122,6 +129,45 @@ int printMode(int argc, char** argv)
 }
 
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
+using Clock = std::chrono::steady_clock;
+
+// When a file directly in a folder was last closed after writing: the print system writes
+// each job's document into a temporary file there before handing it to the scheduler.
+class CloseWatch {
+public:
+    explicit CloseWatch(const QByteArray& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, folder.constData(), IN_CLOSE_WRITE);
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~CloseWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    Clock::time_point lastClose() const { return Clock::time_point(Clock::duration(m_last)); }
+
+private:
+    void watch()
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            const auto now = Clock::now();
+            while (read(m_fd, buffer, sizeof buffer) > 0)
+                m_last = now.time_since_epoch().count();
+        }
+    }
+    int m_fd;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Clock::rep> m_last{0};
+    std::thread m_thread;
+};
+
 // Each run: the print step to a PDF file, then the same page through the print button's
 // path, from the printer dialog's acceptance until the job's file is written and handed on.
 int pressMode(int argc, char** argv)
@@ -132,6 +178,7 @@ int pressMode(int argc, char** argv)
     double loadMs = 0;
     const std::vector<Picture> pictures = choose(coversFrom(argc, argv, 3), &loadMs);
     QTemporaryDir out;
+    CloseWatch jobFiles(qgetenv("TMPDIR"));
     CommonDialog dialog;
     PrintService pressService;
     PrintContext context{dialog, pressService, nullptr, [](const QString& text) {
@@ -147,18 +194,24 @@ int pressMode(int argc, char** argv)
         PrintService stepService;
         const double stepMs =
             printStep(stepService, pictures, out.filePath(QStringLiteral("step.pdf")));
-        QElapsedTimer accepted;
+        Clock::time_point accepted;
         test::ModalDialogDriver driver([&](QWidget* shown) {
-            accepted.start();
+            accepted = Clock::now();
             test::ModalDialogDriver::accept(shown);
         });
         const PrintResult result = pictures.size() == 1
                                        ? printCover1(context, input(0), false)
                                        : printBothCovers(context, input(0), input(1), false);
-        const double pressMs = msSince(accepted);
-        if (result != PrintResult::Printed || stepMs < 0)
+        const auto handedOn = Clock::now();
+        // The watch looks every few milliseconds at most; the close is long seen by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto ms = [&](Clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(t - accepted).count();
+        };
+        if (result != PrintResult::Printed || stepMs < 0 || jobFiles.lastClose() < accepted)
             return 1;
-        std::printf("step_ms=%.3f press_ms=%.3f\n", stepMs, pressMs);
+        std::printf("step_ms=%.3f press_ms=%.3f handed_ms=%.3f\n", stepMs, ms(jobFiles.lastClose()),
+                    ms(handedOn));
         std::fflush(stdout);
     }
     return 0;
@@ -257,6 +310,9 @@ int main(int argc, char** argv)
     // Started before the first printer: libcups reads the server once.
     std::unique_ptr<test::CupsScheduler> scheduler;
     if (mode == "press") {
+        // The print system's job files go to a folder of their own, watched for their close.
+        static QTemporaryDir jobFolder;
+        qputenv("TMPDIR", QFile::encodeName(jobFolder.path()));
         scheduler = std::make_unique<test::CupsScheduler>();
         if (!scheduler->start()) {
             std::fprintf(stderr, "no print scheduler: %s\n", qPrintable(scheduler->errorString()));

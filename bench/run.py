@@ -235,20 +235,22 @@ class Bench:
                      f"{med(w2) / med(w1):.2f}", mini, len(images))
 
     def press(self):
-        print("\n### Press Print → job written (in process, printer dialog accepted at once, "
+        print("\n### Press Print → job written (in process, from the printer dialog's acceptance; "
               "private print scheduler)\n")
-        print("| picture | print step to a PDF file | press Print → job written | difference |")
-        print("|---|---|---|---|")
+        print("| picture | print step to a PDF file | press Print → job file closed | "
+              "difference | → job handed to the scheduler |")
+        print("|---|---|---|---|---|")
         for mp in ([24] if self.quick else [6, 24, 48]):
-            runs = self.runs + 1
+            runs = self.runs * 2 + 1
             _, out, _ = run([self.tool("bench_program"), "press", str(runs), self.photos[mp]],
                             env=self.env)
             # The first print sets up the printer; every later one is what a user waits for.
             step = values(out, "step_ms")[1:]
             press = values(out, "press_ms")[1:]
+            handed = values(out, "handed_ms")[1:]
             diff = [p - s for p, s in zip(press, step)]
             self.row(f"{mp} MP", f"{med(step):.0f} ms", f"{med(press):.0f} ms",
-                     f"**{med(diff):+.1f} ms**")
+                     f"**{med(diff):+.1f} ms**", f"{med(handed):.0f} ms")
 
     # --- 2. preview -------------------------------------------------------------------------
     def preview(self):
