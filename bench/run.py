@@ -209,7 +209,7 @@ class Bench:
 
         print("\n### Both covers on one page\n")
         print("| case | program: print step both / one | ratio | whole process both / one "
-              "| ratio | minimal Qt both ÷ one (in process) | images in the PDF |")
+              "| ratio | minimal Qt both ÷ one (in process) | image objects in the PDF |")
         print("|---|---|---|---|---|---|---|")
         picture = self.photos[24]
         for name, one, both in (("placeholder on both", ["placeholder"],
@@ -227,8 +227,10 @@ class Bench:
                 if one[0] != "placeholder":
                     m1 += values(self.minimal_print(self.out("m1.pdf"), one)[1], "total_ms")
                     m2 += values(self.minimal_print(self.out("m2.pdf"), both)[1], "total_ms")
-            images = subprocess.run(["pdfimages", "-list", self.out("both.pdf")],
+            listed = subprocess.run(["pdfimages", "-list", self.out("both.pdf")],
                                     capture_output=True, text=True).stdout.splitlines()[2:]
+            # One line per drawing; the 11th field is the image object it draws.
+            images = {line.split()[10] for line in listed if len(line.split()) > 10}
             mini = f"{med(m2) / med(m1):.2f}" if m1 else "–"
             self.row(name, f"{med(s2):.0f} / {med(s1):.0f} ms", f"**{med(s2) / med(s1):.2f}**",
                      f"{med(w2) * 1000:.0f} / {med(w1) * 1000:.0f} ms",

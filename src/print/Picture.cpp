@@ -3,9 +3,11 @@
 #include "BusyCursor.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace sleevium {
 
@@ -14,6 +16,7 @@ struct Picture::Data {
     QSize naturalSize;
     QImage preview;
     qint64 key = 0;
+    size_t contentHash = 0;
 };
 
 namespace {
@@ -114,6 +117,10 @@ Picture Picture::decode(QByteArray bytes, QString& error)
         error = QStringLiteral("the file is empty");
         return {};
     }
+    // The same file chosen again, for the other cover say: decoded and held once.
+    const size_t contentHash = qHash(bytes, 0);
+    if (Picture same = sharedWithLive(contentHash, bytes); !same.isNull())
+        return same;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -168,11 +175,50 @@ Picture Picture::decode(QByteArray bytes, QString& error)
     data->naturalSize = natural;
     data->preview = std::move(preview);
     data->key = nextKey();
+    data->contentHash = contentHash;
     buffer.close();
     data->bytes = std::move(bytes);
+    rememberLive(data);
     Picture picture;
     picture.d = std::move(data);
     return picture;
+}
+
+std::vector<std::weak_ptr<const Picture::Data>>& Picture::livePictures()
+{
+    static std::vector<std::weak_ptr<const Data>> pictures;
+    return pictures;
+}
+
+namespace {
+// Pictures are loaded from any thread a caller likes; the list of live ones is shared.
+std::mutex livePicturesMutex;
+} // namespace
+
+Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    for (const std::weak_ptr<const Data>& weak : livePictures()) {
+        const std::shared_ptr<const Data> live = weak.lock();
+        if (live && live->contentHash == contentHash && live->bytes == bytes) {
+            // Its own key: a new load is a new picture; the preview and bytes are shared.
+            auto data = std::make_shared<Data>(*live);
+            data->key = nextKey();
+            Picture picture;
+            picture.d = data;
+            livePictures().push_back(data);
+            return picture;
+        }
+    }
+    return {};
+}
+
+void Picture::rememberLive(const std::shared_ptr<const Data>& data)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    std::vector<std::weak_ptr<const Data>>& pictures = livePictures();
+    std::erase_if(pictures, [](const std::weak_ptr<const Data>& weak) { return weak.expired(); });
+    pictures.push_back(data);
 }
 
 Picture Picture::fromImage(const QImage& image)
@@ -212,5 +258,13 @@ QImage Picture::fullImage() const
 QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
 
 qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+bool Picture::hasSameContent(const Picture& other) const
+{
+    if (d == other.d)
+        return true;
+    // The hash rules out almost every other picture at once; the bytes make it certain.
+    return d && other.d && d->contentHash == other.d->contentHash && d->bytes == other.d->bytes;
+}
 
 } // namespace sleevium

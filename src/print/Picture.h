@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace sleevium {
 
@@ -31,6 +32,9 @@ public:
     QByteArray encodedBytes() const;
     // The same for copies of one picture, different for every loaded picture.
     qint64 cacheKey() const;
+    // True for copies of one picture and for pictures loaded from the same bytes (each load
+    // is a new picture, so the cache key cannot tell).
+    bool hasSameContent(const Picture& other) const;
 
     static constexpr int kPreviewLongSide = 2048;
     // Anything larger is refused from its header alone (about 16384 x 16384).
@@ -48,6 +52,11 @@ private:
     static Picture decode(QByteArray bytes, QString& error);
 
     struct Data;
+    // A picture alive now with these bytes, as a new picture sharing its data; else null.
+    static Picture sharedWithLive(size_t contentHash, const QByteArray& bytes);
+    static void rememberLive(const std::shared_ptr<const Data>& data);
+    static std::vector<std::weak_ptr<const Data>>& livePictures();
+
     std::shared_ptr<const Data> d;
 };
 

@@ -318,6 +318,26 @@ TEST_F(PictureFiles, StaysPrintableAfterItsFileIsGone)
               copy.cacheKey());
 }
 
+TEST_F(PictureFiles, TheSameFileLoadedTwiceHasTheSameContent)
+{
+    const QByteArray bytes = encoded(twoColourImage(40, 30), "jpeg", 90);
+    const std::optional<Picture> first = loadPicture(write(QStringLiteral("a.jpg"), bytes));
+    const std::optional<Picture> second = loadPicture(write(QStringLiteral("b.jpg"), bytes));
+    // Nearly the same pixels, but other bytes: another picture as far as printing goes.
+    const std::optional<Picture> other =
+        loadPicture(write(QStringLiteral("c.jpg"), encoded(twoColourImage(40, 30), "jpeg", 91)));
+    ASSERT_TRUE(first && second && other);
+    EXPECT_NE(first->cacheKey(), second->cacheKey());
+    EXPECT_TRUE(first->hasSameContent(*second));
+    // Decoded once: the second load shares the first one's preview.
+    EXPECT_EQ(first->previewImage().cacheKey(), second->previewImage().cacheKey());
+    EXPECT_NE(first->previewImage().cacheKey(), other->previewImage().cacheKey());
+    EXPECT_TRUE(first->hasSameContent(Picture(*first)));
+    EXPECT_FALSE(first->hasSameContent(*other));
+    EXPECT_FALSE(first->hasSameContent(Picture()));
+    EXPECT_TRUE(Picture().hasSameContent(Picture()));
+}
+
 TEST_F(PictureFiles, FortyEightMegapixelPhotoLoadsInFull)
 {
     // Far above Qt's default allocation limit once decoded (8000 x 6000 x 4 bytes).
