@@ -51,6 +51,8 @@ struct Twips {
 };
 
 constexpr Twips kClientArea = {0, 0, 13830, 7710};
+// Both previews start square, this wide and high.
+constexpr int kPreviewSideTwips = 2265;
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
@@ -73,12 +75,15 @@ protected:
 
 void printError(const QString& line) { std::fprintf(stderr, "sleevium: %s\n", qPrintable(line)); }
 
-Picture placeholderPicture()
+// The placeholder's preview is decoded at twice the size the screen shows it (so a cover
+// made larger stays sharp), far quicker than the full 1080 x 1080 decode, which printing
+// makes. Its format is known, so no other image reader is asked.
+Picture placeholderPicture(int previewPixels)
 {
     QFile file(QStringLiteral(":/placeholder.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return Picture::fromEncoded(file.readAll());
+    return Picture::fromEncoded(file.readAll(), {QByteArrayLiteral("jpeg"), 2 * previewPixels});
 }
 
 } // namespace
@@ -137,13 +142,14 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top.
-    const Picture placeholder = placeholderPicture();
+    const Picture placeholder = placeholderPicture(
+        qRound(kPreviewSideTwips * std::max(dpiX, dpiY) / kTwipsPerInch * devicePixelRatioF()));
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
-        preview->setWidthCm(float(2265 / kTwipsPerInch * kCmPerInch));
-        preview->setHeightCm(float(2265 / kTwipsPerInch * kCmPerInch));
+        preview->setWidthCm(float(kPreviewSideTwips / kTwipsPerInch * kCmPerInch));
+        preview->setHeightCm(float(kPreviewSideTwips / kTwipsPerInch * kCmPerInch));
         preview->setPicture(placeholder);
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;

@@ -17,6 +17,8 @@ struct Picture::Data {
     QImage preview;
     qint64 key = 0;
     size_t contentHash = 0;
+    QByteArray format;
+    int previewLongSide = 0;
 };
 
 namespace {
@@ -105,13 +107,19 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
 Picture Picture::fromEncoded(QByteArray bytes, QString* error)
 {
     QString why;
-    Picture picture = decode(std::move(bytes), why);
+    Picture picture = decode(std::move(bytes), why, DecodeHints{});
     if (error)
         *error = picture.isNull() ? why : QString();
     return picture;
 }
 
-Picture Picture::decode(QByteArray bytes, QString& error)
+Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
+{
+    QString why;
+    return decode(std::move(bytes), why, hints);
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)
 {
     if (bytes.isEmpty()) {
         error = QStringLiteral("the file is empty");
@@ -119,11 +127,13 @@ Picture Picture::decode(QByteArray bytes, QString& error)
     }
     // The same file chosen again, for the other cover say: decoded and held once.
     const size_t contentHash = qHash(bytes, 0);
-    if (Picture same = sharedWithLive(contentHash, bytes); !same.isNull())
+    const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
+    if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
         return same;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, hints.format);
+    reader.setAutoDetectImageFormat(hints.format.isEmpty());
     reader.setAutoTransform(true);
     QSize natural = uprightSizeFromHeader(reader, error);
     QImage preview;
@@ -148,15 +158,15 @@ Picture Picture::decode(QByteArray bytes, QString& error)
             error = overBudget(natural);
             return {};
         }
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide) {
-            preview = preview.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation);
+        if (std::max(natural.width(), natural.height()) > longSide) {
+            preview =
+                preview.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
     } else {
         // The scaled size is given upright: the reader applies the rotation after scaling.
         QSize previewSize = natural;
-        if (std::max(natural.width(), natural.height()) > kPreviewLongSide)
-            previewSize = natural.scaled(kPreviewLongSide, kPreviewLongSide, Qt::KeepAspectRatio);
+        if (std::max(natural.width(), natural.height()) > longSide)
+            previewSize = natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
         if (previewSize != natural) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()
@@ -176,6 +186,8 @@ Picture Picture::decode(QByteArray bytes, QString& error)
     data->preview = std::move(preview);
     data->key = nextKey();
     data->contentHash = contentHash;
+    data->format = hints.format;
+    data->previewLongSide = longSide;
     buffer.close();
     data->bytes = std::move(bytes);
     rememberLive(data);
@@ -195,12 +207,13 @@ namespace {
 std::mutex livePicturesMutex;
 } // namespace
 
-Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes)
+Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes, int previewLongSide)
 {
     const std::lock_guard lock(livePicturesMutex);
     for (const std::weak_ptr<const Data>& weak : livePictures()) {
         const std::shared_ptr<const Data> live = weak.lock();
-        if (live && live->contentHash == contentHash && live->bytes == bytes) {
+        if (live && live->contentHash == contentHash && live->previewLongSide == previewLongSide &&
+            live->bytes == bytes) {
             // Its own key: a new load is a new picture; the preview and bytes are shared.
             auto data = std::make_shared<Data>(*live);
             data->key = nextKey();
@@ -245,7 +258,8 @@ QImage Picture::fullImage() const
     QByteArray bytes = d->bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, d->format);
+    reader.setAutoDetectImageFormat(d->format.isEmpty());
     reader.setAutoTransform(true);
     // The same budget as at load, where the header was judged.
     if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)

@@ -338,6 +338,22 @@ TEST_F(PictureFiles, TheSameFileLoadedTwiceHasTheSameContent)
     EXPECT_TRUE(Picture().hasSameContent(Picture()));
 }
 
+TEST(PictureHints, ASmallerPreviewStillPrintsInFull)
+{
+    const QByteArray jpeg = encoded(twoColourImage(1080, 1080), "jpeg", 90);
+    const Picture picture = Picture::fromEncoded(jpeg, {QByteArrayLiteral("jpeg"), 300});
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.previewImage().size(), QSize(300, 300));
+    EXPECT_EQ(picture.naturalSize(), QSize(1080, 1080));
+    EXPECT_EQ(picture.fullImage().size(), QSize(1080, 1080));
+    // The same bytes loaded without hints get their own, full-size preview.
+    EXPECT_EQ(Picture::fromEncoded(jpeg).previewImage().size(), QSize(1080, 1080));
+    // A format given is the only one tried.
+    EXPECT_TRUE(
+        Picture::fromEncoded(encoded(twoColourImage(40, 30), "png"), {QByteArrayLiteral("jpeg")})
+            .isNull());
+}
+
 TEST_F(PictureFiles, FortyEightMegapixelPhotoLoadsInFull)
 {
     // Far above Qt's default allocation limit once decoded (8000 x 6000 x 4 bytes).
