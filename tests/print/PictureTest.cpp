@@ -318,6 +318,15 @@ TEST_F(PictureFiles, StaysPrintableAfterItsFileIsGone)
               copy.cacheKey());
 }
 
+TEST_F(PictureFiles, TheFileIsHeldInABufferOfItsOwnSize)
+{
+    const QByteArray bytes = encoded(twoColourImage(900, 700), "jpeg", 95);
+    const std::optional<Picture> picture = loadPicture(write(QStringLiteral("held.jpg"), bytes));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->encodedBytes(), bytes);
+    EXPECT_EQ(picture->encodedBytes().capacity(), bytes.size());
+}
+
 TEST_F(PictureFiles, TheSameFileLoadedTwiceHasTheSameContent)
 {
     const QByteArray bytes = encoded(twoColourImage(40, 30), "jpeg", 90);
