@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" "$root/bench/packages.txt"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSLEEVIUM_BUILD_TESTS=ON -DSLEEVIUM_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" >/dev/null

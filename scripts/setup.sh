@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are not installed yet.
-# A quick no-op when everything is there.
+# Installs the Debian packages listed in packages.txt (or in the list file given) that are
+# not installed yet. A quick no-op when everything is there.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+list="${1:-$here/packages.txt}"
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "setup: this is not a Debian-based system; install the equivalents of: ${wanted[*]}" >&2
