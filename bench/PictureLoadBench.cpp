@@ -1,7 +1,7 @@
 // What choosing a large photo costs: our load (header, scaled preview, bytes kept) against
 // decoding it in full and scaling that down, and the full decode printing needs.
-#include "print/Picture.h"
-#include "print/PictureLoader.h"
+#include "platform/Picture.h"
+#include "platform/PictureLoader.h"
 
 #include <QImage>
 #include <QImageReader>

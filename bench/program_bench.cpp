@@ -7,11 +7,11 @@
 // A COVER is a picture file or "placeholder" (the program's placeholder picture, one picture
 // for both covers as in the window). Cover 1 lies at 2.54, 1.1 cm, cover 2 at 2.54, 14 cm,
 // both 12.1 x 12.1 cm, each outlined by its frame as the print buttons draw it.
-#include "print/CommonDialog.h"
-#include "print/CoverPrinting.h"
-#include "print/Picture.h"
-#include "print/PictureLoader.h"
-#include "print/PrintService.h"
+#include "cover/CoverPrinting.h"
+#include "platform/CommonDialog.h"
+#include "platform/Picture.h"
+#include "platform/PictureLoader.h"
+#include "platform/PrintService.h"
 
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
 #include "CupsScheduler.h"
@@ -92,7 +92,6 @@ double printStep(PrintService& service, const std::vector<Picture>& pictures, co
 {
     service.printer().setOutputFormat(QPrinter::PdfFormat);
     service.printer().setOutputFileName(pdf);
-    service.setUnit(PrintService::Unit::Centimetre);
     QElapsedTimer clock;
     clock.start();
     for (std::size_t i = 0; i < pictures.size(); ++i)
@@ -181,11 +180,7 @@ int pressMode(int argc, char** argv)
     CloseWatch jobFiles(qgetenv("TMPDIR"));
     CommonDialog dialog;
     PrintService pressService;
-    PrintContext context{dialog, pressService, nullptr, [](const QString& text) {
-                             bool ok = false;
-                             const double value = text.toDouble(&ok);
-                             return ok ? std::optional<double>(value) : std::nullopt;
-                         }};
+    PrintContext context{dialog, pressService, nullptr, u'.'};
     const auto input = [&](std::size_t i) {
         return CoverPrintInput{pictures[i], QString::number(kX),
                                QString::number(i == 0 ? kY1 : kY2), kSide / 2, kSide / 2};

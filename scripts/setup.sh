@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt (or in the list file given) that are
-# not installed yet. A quick no-op when everything is there.
+# Installs the Debian packages listed in packages.txt that are not installed yet: those for
+# building and running the program, and with --tests also those for the tests.
+# A quick no-op when everything is there.
 set -euo pipefail
 
+usage="usage: bash scripts/setup.sh [--tests]"
+with_tests=false
+for arg in "$@"; do
+  case $arg in
+    --tests) with_tests=true ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    *) echo "setup: unknown argument '$arg'; $usage" >&2; exit 2 ;;
+  esac
+done
+
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-list="${1:-$here/packages.txt}"
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+# Everything up to the [tests] line, and the rest only when asked for.
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" |
+  awk -v all="$with_tests" '$0 == "[tests]" { if (all != "true") exit; next } $0 != ""')
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "setup: this is not a Debian-based system; install the equivalents of: ${wanted[*]}" >&2

@@ -1,14 +1,15 @@
-#include "frm_Main.h"
+#include "app/frm_Main.h"
 
-#include "AppInfo.h"
-#include "DataFolder.h"
+#include "app/AppInfo.h"
+#include "app/DataFolder.h"
+#include "app/ResetToDefaults.h"
 #include "cover/CoverEditing.h"
-#include "cover/CoverGeometryDefaults.h"
 #include "cover/CoverPreview.h"
-#include "cover/NumberRules.h"
 #include "cover/PicSizer.h"
 #include "cover/PictureSelection.h"
-#include "settings/ResetToDefaults.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/NumberRules.h"
+#include "model/Units.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -40,9 +43,6 @@ namespace sleevium {
 namespace {
 
 using A = GeometryArray;
-
-constexpr double kTwipsPerInch = 1440;
-constexpr double kCmPerInch = 2.54;
 
 // The layout is designed in twips; the screen's logical DPI turns it into pixels so the
 // window has the same physical size everywhere.
@@ -56,7 +56,7 @@ constexpr int kPreviewSideTwips = 2265;
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
-    return {leftTwips / kTwipsPerInch * kCmPerInch, topTwips / kTwipsPerInch * kCmPerInch};
+    return {units::cmFromTwips(leftTwips), units::cmFromTwips(topTwips)};
 }
 
 // The dark surface the controls sit on; the labels' light yellow reads well on it. Painted
@@ -70,6 +70,25 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(32, 36, 48));
+    }
+};
+
+// Return and Enter press a focused print button as Space does. The window is no dialog, so
+// Qt's own Return handling (auto-default buttons) would not apply; a held key presses once.
+class PrintButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat())
+            click();
     }
 };
 
@@ -92,8 +111,8 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint)
-    , services_(std::move(services))
-    , decimalSeparator_(numbers::userDecimalSeparator())
+    , m_services(std::move(services))
+    , m_decimalSeparator(numbers::userDecimalSeparator())
 {
     setObjectName(QStringLiteral("frm_Main"));
     // "MS Sans Serif" is rarely installed outside Windows; a narrow sans keeps the captions
@@ -106,14 +125,14 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     font.setPointSizeF(8.25);
     setFont(font);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icon-16.png"), QSize(16, 16));
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     createControls();
-    editing_ = std::make_unique<CoverEditing>(
-        table_, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
+    m_editing = std::make_unique<CoverEditing>(
+        m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
         CoverSlotControls{cmb_TypeB, txt_CDX_B, txt_CDY_B, txtSize2h, txtSize2v, ImageB},
-        chk_landscape1, decimalSeparator_);
+        chk_landscape1, m_decimalSeparator);
     connectHandlers();
 }
 
@@ -124,9 +143,10 @@ void frm_Main::createControls()
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     const auto px = [&](const Twips& t) {
-        return QRect(qRound(t.left * dpiX / kTwipsPerInch), qRound(t.top * dpiY / kTwipsPerInch),
-                     qRound(t.width * dpiX / kTwipsPerInch),
-                     qRound(t.height * dpiY / kTwipsPerInch));
+        return QRect(qRound(units::dotsFromTwips(t.left, dpiX)),
+                     qRound(units::dotsFromTwips(t.top, dpiY)),
+                     qRound(units::dotsFromTwips(t.width, dpiX)),
+                     qRound(units::dotsFromTwips(t.height, dpiY)));
     };
 
     auto* surface = new FormSurface(this);
@@ -142,14 +162,14 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top.
-    const Picture placeholder = placeholderPicture(
-        qRound(kPreviewSideTwips * std::max(dpiX, dpiY) / kTwipsPerInch * devicePixelRatioF()));
+    const Picture placeholder = placeholderPicture(qRound(
+        units::dotsFromTwips(kPreviewSideTwips, std::max(dpiX, dpiY)) * devicePixelRatioF()));
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
-        preview->setWidthCm(float(kPreviewSideTwips / kTwipsPerInch * kCmPerInch));
-        preview->setHeightCm(float(kPreviewSideTwips / kTwipsPerInch * kCmPerInch));
+        preview->setWidthCm(float(units::cmFromTwips(kPreviewSideTwips)));
+        preview->setHeightCm(float(units::cmFromTwips(kPreviewSideTwips)));
         preview->setPicture(placeholder);
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;
@@ -181,7 +201,7 @@ void frm_Main::createControls()
     txt_CDY_B = makeBox("txt_CDY_B", {11040, 6600, 615, 285});
 
     const auto makeButton = [&](const char* name, const QString& caption, const Twips& t) {
-        auto* button = new QPushButton(caption, surface);
+        auto* button = new PrintButton(caption, surface);
         button->setAutoDefault(false);
         place(button, name, t);
         return button;
@@ -197,8 +217,8 @@ void frm_Main::createControls()
     chk_landscape1->setFocusPolicy(Qt::NoFocus);
     chk_landscape1->hide();
 
-    picSizer_ = new PicSizer(surface);
-    place(picSizer_, "PicSizer", {2760, 1560, 375, 255});
+    m_picSizer = new PicSizer(surface);
+    place(m_picSizer, "PicSizer", {2760, 1560, 375, 255});
 
     QFont labelFont(QStringLiteral("MS Sans Serif"));
     labelFont.setPointSizeF(8.25);
@@ -250,6 +270,9 @@ void frm_Main::createControls()
     };
     for (const auto& [widget, name] : accessibleNames)
         widget->setAccessibleName(QLatin1String(name));
+    // A screen reader on Linux hears a drop-down's current item as its name.
+    cmb_TypeA->setAccessibleDescription(QStringLiteral("Cover 1 type"));
+    cmb_TypeB->setAccessibleDescription(QStringLiteral("Cover 2 type"));
 
     QWidget::setTabOrder(cmb_TypeA, cmb_TypeB);
     QWidget::setTabOrder(cmb_TypeB, txtSize1h);
@@ -273,6 +296,21 @@ void frm_Main::createControls()
     mnu_reset->setObjectName(QStringLiteral("mnu_reset"));
     mnu_Exit = settings->addAction(QStringLiteral("E&xit"));
     mnu_Exit->setObjectName(QStringLiteral("mnu_Exit"));
+
+    // The previews take no focus: window-wide keys choose their pictures.
+    const auto pictureKey = [&](CoverPreview* preview, const QKeySequence& key, int cover) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(preview->objectName() + QStringLiteral("_Key"));
+        const QString hint = QStringLiteral("Click, press %1 or drop a picture file here to "
+                                            "choose the picture of cover %2")
+                                 .arg(key.toString(QKeySequence::NativeText))
+                                 .arg(cover);
+        preview->setToolTip(hint);
+        preview->setAccessibleDescription(hint);
+        return shortcut;
+    };
+    key_ImageA = pictureKey(ImageA, QKeySequence(Qt::CTRL | Qt::Key_1), 1);
+    key_ImageB = pictureKey(ImageB, QKeySequence(Qt::CTRL | Qt::Key_2), 2);
 }
 
 void frm_Main::connectHandlers()
@@ -289,6 +327,10 @@ void frm_Main::connectHandlers()
     connect(txt_CDY_B, &QLineEdit::textChanged, this, &frm_Main::txt_CDY_B_Change);
     connect(ImageA, &CoverPreview::clicked, this, &frm_Main::ImageA_Click);
     connect(ImageB, &CoverPreview::clicked, this, &frm_Main::ImageB_Click);
+    connect(key_ImageA, &QShortcut::activated, this, &frm_Main::ImageA_Click);
+    connect(key_ImageB, &QShortcut::activated, this, &frm_Main::ImageB_Click);
+    connect(ImageA, &CoverPreview::fileDropped, this, &frm_Main::ImageA_DragDrop);
+    connect(ImageB, &CoverPreview::fileDropped, this, &frm_Main::ImageB_DragDrop);
     connect(cmd_PrintA, &QPushButton::clicked, this, &frm_Main::cmd_PrintA_Click);
     connect(cmd_PrintB, &QPushButton::clicked, this, &frm_Main::cmd_PrintB_Click);
     connect(cmd_PrintAB, &QPushButton::clicked, this, &frm_Main::cmd_PrintAB_Click);
@@ -298,12 +340,15 @@ void frm_Main::connectHandlers()
 
 frm_Main::LoadResult frm_Main::frm_Main_Load()
 {
-    const DataFolder folder = DataFolder::prepare(services_.commonDocumentsFolder());
-    if (services_.anotherCopyRunning())
+    const DataFolder folder = DataFolder::prepare(m_services.commonDocumentsFolder());
+    if (m_services.anotherCopyRunning(SettingsFile(folder.path).path()))
         return LoadResult::EndProgram;
-    dataFolder_ = folder.path;
+    m_dataFolder = folder.path;
     if (!folder.problem.isEmpty())
         printError(folder.problem);
+    // Only now that no other copy can be saving: what a killed save left behind.
+    else if (!m_dataFolder.isEmpty())
+        SettingsFile(m_dataFolder).removeLeftovers();
 
     centreOnScreen();
 
@@ -322,22 +367,22 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     cmb_TypeA->setCurrentIndex(0);
     cmb_TypeB->setCurrentIndex(0);
 
-    if (!dataFolder_.isEmpty())
-        SettingsFile(dataFolder_).read(table_);
-    CoverGeometryDefaults::fillUnsetEntries(table_);
+    if (!m_dataFolder.isEmpty())
+        SettingsFile(m_dataFolder).read(m_table, m_decimalSeparator);
+    CoverGeometryDefaults::fillUnsetEntries(m_table, m_decimalSeparator);
 
     constexpr int kFirst = CoverGeometryTable::kFirstIndex;
     const auto show = [&](QLineEdit* box, A array) {
-        box->setText(table_.entry(array, kFirst).toText(decimalSeparator_));
+        box->setText(m_table.entry(array, kFirst).toText(m_decimalSeparator));
     };
-    show(txtSize1h, A::Size1h);
-    show(txtSize1v, A::Size1v);
-    show(txt_CDX_A, A::CDX_A);
-    show(txt_CDY_A, A::CDY_A);
-    show(txtSize2h, A::Size2h);
-    show(txtSize2v, A::Size2v);
-    show(txt_CDX_B, A::CDX_B);
-    show(txt_CDY_B, A::CDY_B);
+    show(txtSize1h, A::Cover1Width);
+    show(txtSize1v, A::Cover1Height);
+    show(txt_CDX_A, A::Cover1X);
+    show(txt_CDY_A, A::Cover1Y);
+    show(txtSize2h, A::Cover2Width);
+    show(txtSize2v, A::Cover2Height);
+    show(txt_CDX_B, A::Cover2X);
+    show(txt_CDY_B, A::Cover2Y);
     return LoadResult::Show;
 }
 
@@ -349,6 +394,9 @@ void frm_Main::centreOnScreen()
     // The outer size: client area, menu bar and, where the platform knows it already, the
     // frame. Not clamped: a window larger than the screen starts above or left of it.
     adjustSize();
+    // On Wayland the compositor places every window; a client's position is ignored.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = size().grownBy(frame);
     const QRect full = screen->geometry();
@@ -360,16 +408,16 @@ void frm_Main::centreOnScreen()
 void frm_Main::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (centredWithFrame_ || !windowHandle() || windowHandle()->frameMargins().isNull())
+    if (m_centredWithFrame || !windowHandle() || windowHandle()->frameMargins().isNull())
         return;
-    centredWithFrame_ = true;
+    m_centredWithFrame = true;
     centreOnScreen();
 }
 
 void frm_Main::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (ending_)
+    if (m_ending)
         return;
     saveSettings();
     endNow();
@@ -377,16 +425,16 @@ void frm_Main::closeEvent(QCloseEvent* event)
 
 void frm_Main::saveSettings()
 {
-    if (const SettingsWriteResult stored = SettingsStore::storePath(QDir::currentPath());
+    if (const SettingsWriteResult stored = SettingsStore::storePath(cd_OpenPrint.currentFolder());
         !stored.ok)
         printError(
             QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
-    if (dataFolder_.isEmpty()) {
+    if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         return;
     }
-    const SettingsFile file(dataFolder_);
-    const SettingsWriteResult written = file.write(table_, decimalSeparator_);
+    const SettingsFile file(m_dataFolder);
+    const SettingsWriteResult written = file.write(m_table, m_decimalSeparator);
     if (!written.ok)
         printError(QStringLiteral("settings not saved to %1: %2")
                        .arg(QDir::toNativeSeparators(file.path()), written.error));
@@ -394,28 +442,37 @@ void frm_Main::saveSettings()
 
 void frm_Main::endNow()
 {
-    ending_ = true;
-    services_.endProgram();
+    m_ending = true;
+    m_services.endProgram();
 }
 
-void frm_Main::cmb_TypeA_Click() { editing_->typeSelection(CoverSlot::Cover1); }
-void frm_Main::cmb_TypeB_Click() { editing_->typeSelection(CoverSlot::Cover2); }
-void frm_Main::txtSize1h_Change() { editing_->sizeEditH(CoverSlot::Cover1); }
-void frm_Main::txtSize1v_Change() { editing_->sizeEditV(CoverSlot::Cover1); }
-void frm_Main::txt_CDX_A_Change() { editing_->positionEditX(CoverSlot::Cover1); }
-void frm_Main::txt_CDY_A_Change() { editing_->positionEditY(CoverSlot::Cover1); }
-void frm_Main::txtSize2h_Change() { editing_->sizeEditH(CoverSlot::Cover2); }
-void frm_Main::txtSize2v_Change() { editing_->sizeEditV(CoverSlot::Cover2); }
-void frm_Main::txt_CDX_B_Change() { editing_->positionEditX(CoverSlot::Cover2); }
-void frm_Main::txt_CDY_B_Change() { editing_->positionEditY(CoverSlot::Cover2); }
+void frm_Main::cmb_TypeA_Click() { m_editing->typeSelection(CoverSlot::Cover1); }
+void frm_Main::cmb_TypeB_Click() { m_editing->typeSelection(CoverSlot::Cover2); }
+void frm_Main::txtSize1h_Change() { m_editing->sizeEditH(CoverSlot::Cover1); }
+void frm_Main::txtSize1v_Change() { m_editing->sizeEditV(CoverSlot::Cover1); }
+void frm_Main::txt_CDX_A_Change() { m_editing->positionEditX(CoverSlot::Cover1); }
+void frm_Main::txt_CDY_A_Change() { m_editing->positionEditY(CoverSlot::Cover1); }
+void frm_Main::txtSize2h_Change() { m_editing->sizeEditH(CoverSlot::Cover2); }
+void frm_Main::txtSize2v_Change() { m_editing->sizeEditV(CoverSlot::Cover2); }
+void frm_Main::txt_CDX_B_Change() { m_editing->positionEditX(CoverSlot::Cover2); }
+void frm_Main::txt_CDY_B_Change() { m_editing->positionEditY(CoverSlot::Cover2); }
 
 void frm_Main::ImageA_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageA, *picSizer_, *cmb_TypeA, this);
+    selectPicture(cd_OpenPrint, *ImageA, *m_picSizer, *cmb_TypeA, this);
 }
 void frm_Main::ImageB_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageB, *picSizer_, *cmb_TypeB, this);
+    selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this);
+}
+// Taken as if chosen in the open dialog, without the dialog's own effects.
+void frm_Main::ImageA_DragDrop(const QString& path)
+{
+    takePicture(path, *ImageA, *m_picSizer, *cmb_TypeA);
+}
+void frm_Main::ImageB_DragDrop(const QString& path)
+{
+    takePicture(path, *ImageB, *m_picSizer, *cmb_TypeB);
 }
 
 CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const
@@ -425,9 +482,7 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
 
 PrintContext frm_Main::printContext()
 {
-    const QChar sep = decimalSeparator_;
-    return {cd_OpenPrint, printer_, this,
-            [sep](const QString& t) { return numbers::valueOfNumericText(t, sep); }};
+    return {cd_OpenPrint, m_printer, this, m_decimalSeparator};
 }
 
 void frm_Main::cmd_PrintA_Click()
@@ -451,7 +506,7 @@ void frm_Main::cmd_PrintAB_Click()
 
 void frm_Main::mnu_reset_Click()
 {
-    if (ResetToDefaults::run(table_, AppInfo::title(), this))
+    if (ResetToDefaults::run(m_table, AppInfo::title(), this))
         close();
 }
 

@@ -1,7 +1,7 @@
-#include "CommonDocuments.h"
-#include "SingleCopyGuard.h"
-#include "TerminationSignals.h"
-#include "frm_Main.h"
+#include "app/frm_Main.h"
+#include "platform/CommonDocuments.h"
+#include "platform/SingleCopyGuard.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -32,7 +32,7 @@ int main()
 
     sleevium::frm_Main window({
         sleevium::platform::commonDocumentsFolder,
-        [&guard] { return guard.anotherCopyRunning(); },
+        [&guard](const QString& settingsFile) { return guard.anotherCopyRunning(settingsFile); },
         [] { QCoreApplication::exit(0); },
     });
     if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)

@@ -1,7 +1,7 @@
-#include "CoverEditing.h"
+#include "cover/CoverEditing.h"
 
-#include "CoverPreview.h"
-#include "NumberRules.h"
+#include "cover/CoverPreview.h"
+#include "model/NumberRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,24 +30,14 @@ std::optional<int> currentTableIndex(const QComboBox* type)
 
 CoverEditing::CoverEditing(CoverGeometryTable& table, CoverSlotControls cover1,
                            CoverSlotControls cover2, QCheckBox* landscape, QChar decimalSeparator)
-    : table_(table)
-    , slots_{Slot{cover1, GeometryArray::CDX_A, GeometryArray::CDY_A, GeometryArray::Size1h,
-                  GeometryArray::Size1v},
-             Slot{cover2, GeometryArray::CDX_B, GeometryArray::CDY_B, GeometryArray::Size2h,
-                  GeometryArray::Size2v}}
-    , landscape_(landscape)
-    , separator_(decimalSeparator)
+    : m_table(table)
+    , m_slots{Slot{cover1, GeometryArray::Cover1X, GeometryArray::Cover1Y,
+                   GeometryArray::Cover1Width, GeometryArray::Cover1Height},
+              Slot{cover2, GeometryArray::Cover2X, GeometryArray::Cover2Y,
+                   GeometryArray::Cover2Width, GeometryArray::Cover2Height}}
+    , m_landscape(landscape)
+    , m_separator(decimalSeparator)
 {
-}
-
-double CoverEditing::asNumber(const GeometryEntry& entry) const
-{
-    if (entry.holdsNumber())
-        return entry.asNumber();
-    // A text that is no number counts as 0 here; the size edit that follows clears it.
-    if (entry.holdsText())
-        return numbers::valueOfNumericText(entry.asText(), separator_).value_or(0);
-    return 0;
 }
 
 void CoverEditing::typeSelection(CoverSlot slot)
@@ -59,24 +49,25 @@ void CoverEditing::typeSelection(CoverSlot slot)
         return;
     const int i = *index;
 
-    s.curSizeH = table_.entry(s.h, i);
-    s.curSizeV = table_.entry(s.v, i);
+    s.curSizeH = m_table.entry(s.h, i);
+    s.curSizeV = m_table.entry(s.v, i);
 
     // Each assignment may run that box's edit nested, which writes into the entry.
-    c.x->setText(table_.entry(s.x, i).toText(separator_));
-    c.y->setText(table_.entry(s.y, i).toText(separator_));
+    c.x->setText(m_table.entry(s.x, i).toText(m_separator));
+    c.y->setText(m_table.entry(s.y, i).toText(m_separator));
 
-    const double h = asNumber(s.curSizeH);
-    const double v = asNumber(s.curSizeV);
+    // A text that is no number counts as 0 here; the size edit that follows clears it.
+    const double h = s.curSizeH.value(m_separator).value_or(0);
+    const double v = s.curSizeV.value(m_separator).value_or(0);
     if (slot == CoverSlot::Cover1)
-        landscape_->setChecked(h > kLandscapeAbove);
+        m_landscape->setChecked(h > kLandscapeAbove);
 
     c.preview->setWidthCm(static_cast<float>(h / 2));
     c.preview->setHeightCm(static_cast<float>(v / 2));
 
     // The size boxes come last so that their edits have the final word on the preview.
-    c.h->setText(s.curSizeH.toText(separator_));
-    c.v->setText(s.curSizeV.toText(separator_));
+    c.h->setText(s.curSizeH.toText(m_separator));
+    c.v->setText(s.curSizeV.toText(m_separator));
 }
 
 void CoverEditing::positionEditX(CoverSlot slot)
@@ -101,7 +92,7 @@ void CoverEditing::sizeEditV(CoverSlot slot)
 
 void CoverEditing::positionEdit(CoverSlot slot, QLineEdit* box, GeometryArray array)
 {
-    if (!numbers::isNumericText(box->text(), separator_))
+    if (!numbers::isWholeTextNumber(box->text(), m_separator))
         box->setText(QString());
     storeText(slot, array, box->text());
 }
@@ -109,15 +100,14 @@ void CoverEditing::positionEdit(CoverSlot slot, QLineEdit* box, GeometryArray ar
 void CoverEditing::sizeEdit(CoverSlot slot, QLineEdit* box, GeometryArray array,
                             Dimension dimension)
 {
-    if (!numbers::isNumericText(box->text(), separator_))
+    if (!numbers::isWholeTextNumber(box->text(), m_separator))
         box->setText(QString());
     // The limit reads the leading number with the point, whatever the user's separator.
-    if (numbers::numericValue(box->text()) > kSizeLimit)
+    if (numbers::leadingNumberWithPoint(box->text()) > kSizeLimit)
         box->setText(kSizeLimitText);
 
     const QString text = box->text();
-    const double size =
-        text.isEmpty() ? 0 : numbers::valueOfNumericText(text, separator_).value_or(0);
+    const double size = text.isEmpty() ? 0 : numbers::wholeTextValue(text, m_separator).value_or(0);
     CoverPreview* preview = state(slot).controls.preview;
     if (dimension == Dimension::Width)
         preview->setWidthCm(static_cast<float>(size / 2));
@@ -130,7 +120,7 @@ void CoverEditing::sizeEdit(CoverSlot slot, QLineEdit* box, GeometryArray array,
 void CoverEditing::storeText(CoverSlot slot, GeometryArray array, const QString& text)
 {
     if (const std::optional<int> index = currentTableIndex(state(slot).controls.type))
-        table_.entry(array, *index) = GeometryEntry::text(text);
+        m_table.entry(array, *index) = GeometryEntry::text(text);
 }
 
 } // namespace sleevium

@@ -1,13 +1,13 @@
-#include "PicSizer.h"
+#include "cover/PicSizer.h"
+
+#include "model/Units.h"
 
 namespace sleevium {
 
 namespace {
 
-constexpr double kCmPerInch = 2.54;
-constexpr double kTwipsPerCm = 1440 / kCmPerInch;
-constexpr double kInitialWidthCm = 375 / kTwipsPerCm;
-constexpr double kInitialHeightCm = 255 / kTwipsPerCm;
+constexpr double kInitialWidthCm = units::cmFromTwips(375);
+constexpr double kInitialHeightCm = units::cmFromTwips(255);
 
 } // namespace
 
@@ -22,24 +22,24 @@ void PicSizer::setVisible(bool) { QWidget::setVisible(false); }
 void PicSizer::setPicture(const Picture& picture)
 {
     // A null picture measures 0 x 0, which matches no proportions.
-    naturalSize_ = picture.naturalSize();
-    if (!naturalSize_.isValid())
-        naturalSize_ = QSize(0, 0);
-    hasPicture_ = true;
+    m_naturalSize = picture.naturalSize();
+    if (!m_naturalSize.isValid())
+        m_naturalSize = QSize(0, 0);
+    m_hasPicture = true;
 }
 
 double PicSizer::widthCm() const
 {
-    if (!hasPicture_)
+    if (!m_hasPicture)
         return kInitialWidthCm;
-    return naturalSize_.width() * kCmPerInch / logicalDpiX();
+    return units::cmFromDots(m_naturalSize.width(), logicalDpiX());
 }
 
 double PicSizer::heightCm() const
 {
-    if (!hasPicture_)
+    if (!m_hasPicture)
         return kInitialHeightCm;
-    return naturalSize_.height() * kCmPerInch / logicalDpiY();
+    return units::cmFromDots(m_naturalSize.height(), logicalDpiY());
 }
 
 } // namespace sleevium

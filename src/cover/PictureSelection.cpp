@@ -1,12 +1,15 @@
-#include "PictureSelection.h"
+#include "cover/PictureSelection.h"
 
-#include "CoverPreview.h"
-#include "PicSizer.h"
-#include "print/CommonDialog.h"
-#include "print/PictureLoader.h"
+#include "cover/CoverPreview.h"
+#include "cover/PicSizer.h"
+#include "platform/CommonDialog.h"
+#include "platform/PictureLoader.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QString>
+#include <QUrl>
 
 namespace sleevium {
 
@@ -37,12 +40,16 @@ float measuredRatio(const PicSizer& sizer)
 bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer, QComboBox& type,
                    QWidget* dialogParent)
 {
-    dialog.CancelError = true;
-    dialog.Filter = QString::fromUtf16(kPictureFilter);
-    if (dialog.ShowOpen(dialogParent) != DialogResult::Accepted)
+    dialog.cancelError = true;
+    dialog.filter = QString::fromUtf16(kPictureFilter);
+    if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
         return false;
+    return takePicture(dialog.fileName, preview, sizer, type);
+}
 
-    const std::optional<Picture> picture = loadPicture(dialog.FileName);
+bool takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer, QComboBox& type)
+{
+    const std::optional<Picture> picture = loadPicture(path);
     if (!picture)
         return false;
     preview.setPicture(*picture);
@@ -57,6 +64,18 @@ bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
     if (second > kBackWithSpineAbove && second < kBackWithSpineBelow)
         type.setCurrentIndex(kBackWithSpineUsPosition);
     return true;
+}
+
+std::optional<QString> singleDroppedFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.constFirst().toLocalFile();
+    // isFile() follows links and is false for folders, devices and pipes.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace sleevium

@@ -1,14 +1,12 @@
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
+
+#include "AtomicReplace.h"
+#include "SettingsLog.h"
+#include "model/NumberRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace sleevium {
 
@@ -19,8 +17,8 @@ using A = GeometryArray;
 // Line order of the file: for each cover, for each table index, h, v, X, Y.
 template <typename Visit> void forEachLine(Visit visit)
 {
-    static constexpr A kCover1[] = {A::Size1h, A::Size1v, A::CDX_A, A::CDY_A};
-    static constexpr A kCover2[] = {A::Size2h, A::Size2v, A::CDX_B, A::CDY_B};
+    static constexpr A kCover1[] = {A::Cover1Width, A::Cover1Height, A::Cover1X, A::Cover1Y};
+    static constexpr A kCover2[] = {A::Cover2Width, A::Cover2Height, A::Cover2X, A::Cover2Y};
     for (const auto& block : {kCover1, kCover2}) {
         for (int index = CoverGeometryTable::kFirstIndex; index <= CoverGeometryTable::kLastIndex;
              ++index) {
@@ -42,31 +40,52 @@ QString trimmedSpaces(const QString& text)
     return text.sliced(begin, end - begin);
 }
 
-// Makes a rename in the folder durable; the file's own data is synced by QSaveFile.
-// Windows has no folder sync; its rename (MoveFileEx) is what QSaveFile relies on there.
-void syncFolder([[maybe_unused]] const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 } // namespace
 
 SettingsFile::SettingsFile(QString dataFolder)
-    : dataFolder_(std::move(dataFolder))
+    : m_dataFolder(std::move(dataFolder))
 {
 }
 
 QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
 
-QString SettingsFile::path() const { return QDir(dataFolder_).filePath(fileName()); }
+QString SettingsFile::temporaryPrefix() { return QStringLiteral(".sleevium-save-"); }
 
-void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
+bool SettingsFile::isTemporaryName(const QString& fileName)
+{
+    const QString prefix = temporaryPrefix();
+    if (fileName.size() != prefix.size() + 8 || !fileName.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
+        const QChar c = fileName[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+int SettingsFile::removeLeftovers() const
+{
+    int removed = 0;
+    const QDir folder(m_dataFolder);
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name))
+            continue;
+        const QFileInfo info(folder.filePath(name));
+        // A link of that form is no file of ours, whatever it points to.
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+QString SettingsFile::path() const { return QDir(m_dataFolder).filePath(fileName()); }
+
+void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table, QChar userSeparator)
 {
     qsizetype pos = 0;
     forEachLine([&](A array, int index) {
@@ -75,8 +94,9 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table)
         qsizetype end = pos;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
+        const QString line = QString::fromUtf8(bytes.sliced(pos, end - pos));
         table.entry(array, index) =
-            GeometryEntry::text(QString::fromUtf8(bytes.sliced(pos, end - pos)));
+            GeometryEntry::text(numbers::inUserSeparatorForm(line, userSeparator).value_or(line));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
@@ -98,7 +118,7 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table) const
+bool SettingsFile::read(CoverGeometryTable& table, QChar userSeparator) const
 {
     const QFileInfo info(path());
     if (!info.isFile())
@@ -109,35 +129,22 @@ bool SettingsFile::read(CoverGeometryTable& table) const
     // The program's own file is under a kilobyte; a huge stray file is not read whole.
     constexpr qint64 kEnough = 16 * 1024 * 1024;
     const QByteArray bytes = file.read(kEnough);
-    parse(bytes, table);
+    parse(bytes, table, userSeparator);
     return true;
 }
 
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,
                                         QChar decimalSeparator) const
 {
+    SettingsWriteResult result;
     if (const QString refusal = refusalToReplace(path()); !refusal.isEmpty())
-        return {false, refusal};
-    QSaveFile file(path());
-    // Unbuffered: a buffered QSaveFile takes a short write (a full disk, a size limit) for
-    // success and commits the truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    const QByteArray bytes = serialize(table, decimalSeparator);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return {false, error};
-        }
-        done += n;
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    syncFolder(dataFolder_);
-    return {true, {}};
+        result = {false, refusal};
+    else
+        result = replaceFileAtomically(path(), serialize(table, decimalSeparator));
+    if (!result.ok)
+        qCInfo(lcSettings).noquote() << "settings file" << QDir::toNativeSeparators(path())
+                                     << "not written:" << result.error;
+    return result;
 }
 
 } // namespace sleevium

@@ -1,6 +1,9 @@
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
+
+#include "SettingsLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -31,17 +34,25 @@ QString SettingsStore::filePath()
            QStringLiteral("/Sleevium/Sleevium.conf");
 }
 
-SettingsWriteResult SettingsStore::store(const QString& section, const QString& key,
-                                         const QString& value)
+namespace {
+
+SettingsWriteResult storeValue(const QString& section, const QString& key, const QString& value)
 {
     std::unique_ptr<QSettings> settings;
     if (kStoreIsAFile) {
         // Qt's settings class reads the file as soon as it is made and replaces whatever
         // the name stands for on sync: the file is checked first, and opened by its path
         // (the same file and format as the native store, without the system-wide fallbacks).
-        const QString path = filePath();
-        if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty())
+        const QString path = SettingsStore::filePath();
+        QString refusal = refusalToReplace(path, kMaxStoreBytes);
+        // Qt does not rewrite a file it cannot read; say so rather than that it failed.
+        if (refusal.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isReadable())
+            refusal = QStringLiteral("it cannot be read");
+        if (!refusal.isEmpty())
             return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
+        // Qt saves it through QSaveFile: a kill in the middle can leave Sleevium.conf.XXXXXX
+        // where the file system has no unnamed temporary files. A user's own file may have
+        // that form too, so nothing removes them.
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
         settings =
@@ -56,13 +67,24 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
     if (status == QSettings::FormatError && kStoreIsAFile) {
         // A damaged file gives a format error at the read, which the status keeps whether
         // the rewrite then worked or not: a fresh read of the rewritten file tells.
-        const QSettings again(filePath(), QSettings::IniFormat);
+        const QSettings again(SettingsStore::filePath(), QSettings::IniFormat);
         if (again.status() == QSettings::NoError && again.value(name).toString() == value)
             return {true, {}};
     }
     if (status != QSettings::NoError)
         return {false, QStringLiteral("the settings store could not be written")};
     return {true, {}};
+}
+
+} // namespace
+
+SettingsWriteResult SettingsStore::store(const QString& section, const QString& key,
+                                         const QString& value)
+{
+    const SettingsWriteResult result = storeValue(section, key, value);
+    if (!result.ok)
+        qCInfo(lcSettings).noquote() << section + u'/' + key << "not stored:" << result.error;
+    return result;
 }
 
 SettingsWriteResult SettingsStore::storePath(const QString& workingDirectory)

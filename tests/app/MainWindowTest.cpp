@@ -3,32 +3,38 @@
 
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "app/AppInfo.h"
+#include "app/ResetToDefaults.h"
 #include "app/frm_Main.h"
-#include "cover/CoverGeometryDefaults.h"
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
-#include "settings/ResetToDefaults.h"
+#include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +42,8 @@
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using A = GeometryArray;
 
 namespace {
@@ -51,24 +59,11 @@ QString storedValue(const QString& key)
     return QSettings(settingsStorePath(), QSettings::IniFormat).value(key).toString();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray defaultFileBytes()
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
 }
 
 class MainWindowTest : public testing::Test {
@@ -97,7 +92,7 @@ protected:
     {
         window = std::make_unique<frm_Main>(MainWindowServices{
             [this] { return documentsPath; },
-            [this] { return anotherCopy; },
+            [this](const QString&) { return anotherCopy; },
             [this] { ++endCount; },
         });
         return *window;
@@ -153,14 +148,16 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAndShowsIndexOneDefaults)
 TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
 {
     QDir().mkpath(dataFolder());
-    // Index 1 of cover 1: a width above 30 and above 14, then a position as typed.
-    writeAll(settingsFile(), "35\r\n12.5\r\n3,0\r\n-2\r\n");
+    // Index 1 of cover 1: a width above 30 and above 14, a height and a position written under
+    // a decimal comma, then a position as typed.
+    writeAll(settingsFile(), "35\r\n30,5\r\n3,0\r\n-2\r\n");
     frm_Main& w = load();
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("30"));
-    EXPECT_EQ(w.geometryTable().entry(A::Size1h, 1).asText(), QStringLiteral("30"));
+    EXPECT_EQ(w.geometryTable().entry(A::Cover1Width, 1).asText(), QStringLiteral("30"));
     EXPECT_FLOAT_EQ(child<CoverPreview>("ImageA")->widthCm(), 15.0f);
-    EXPECT_EQ(text("txtSize1v"), QStringLiteral("12.5"));
-    EXPECT_EQ(text("txt_CDX_A"), QString()) << "not a number with the point as separator";
+    // Read as 30.5 under the point, so its box limits it like any 30.5.
+    EXPECT_EQ(text("txtSize1v"), QStringLiteral("30"));
+    EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("3.0"));
     EXPECT_EQ(text("txt_CDY_A"), QStringLiteral("-2"));
     EXPECT_FALSE(child<QCheckBox>("chk_landscape1")->isChecked());
     // Lines the file does not have take their defaults.
@@ -200,6 +197,50 @@ TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
     EXPECT_EQ(endCount, 0) << "the caller ends the program";
 }
 
+// A save cut short by a kill leaves its temporary file; the next start removes exactly
+// those (regular files of the save's own form), once it holds the single-copy lock, and
+// nothing a user may have put there.
+TEST_F(MainWindowTest, StartUpRemovesOnlyTheSavesOwnLeftovers)
+{
+    const QString leftover = SettingsFile::temporaryPrefix() + u"0123abcd"_qs;
+    const QStringList kept = {
+        u"sleevium.slv.backup"_qs,                       // a user's copy
+        u"sleevium.slv.a1B2c3"_qs,                       // another program's temporary
+        SettingsFile::temporaryPrefix() + u"0123abc"_qs, // one character short
+        SettingsFile::temporaryPrefix() + u"0123abcd.txt"_qs,
+        SettingsFile::temporaryPrefix() + u"0123ABCD"_qs,
+    };
+    const QString folderOfThatForm = SettingsFile::temporaryPrefix() + u"00000000"_qs;
+    const QString linkOfThatForm = SettingsFile::temporaryPrefix() + u"11111111"_qs;
+    const auto plant = [&] {
+        ASSERT_TRUE(QDir().mkpath(dataFolder() + u'/' + folderOfThatForm));
+        QStringList names = kept;
+        names << leftover;
+        for (const QString& name : names)
+            writeAll(dataFolder() + u'/' + name, "x");
+        writeAll(documents.filePath(u"elsewhere"_qs), "mine");
+        QFile::remove(dataFolder() + u'/' + linkOfThatForm);
+        ASSERT_TRUE(
+            QFile::link(documents.filePath(u"elsewhere"_qs), dataFolder() + u'/' + linkOfThatForm));
+    };
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+
+    // A second copy must not touch the first copy's save in flight.
+    ASSERT_NO_FATAL_FAILURE(plant());
+    anotherCopy = true;
+    EXPECT_EQ(create().frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+    EXPECT_TRUE(QFile::exists(dataFolder() + u'/' + leftover));
+
+    anotherCopy = false;
+    load();
+    EXPECT_FALSE(QFile::exists(dataFolder() + u'/' + leftover));
+    for (const QString& name : kept)
+        EXPECT_EQ(readAll(dataFolder() + u'/' + name), "x") << qPrintable(name);
+    EXPECT_TRUE(QFileInfo(dataFolder() + u'/' + folderOfThatForm).isDir());
+    EXPECT_TRUE(QFileInfo(dataFolder() + u'/' + linkOfThatForm).isSymLink());
+    EXPECT_EQ(readAll(documents.filePath(u"elsewhere"_qs)), "mine");
+}
+
 // --- Ending --------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
@@ -211,7 +252,7 @@ TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
     EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
     CoverGeometryTable expected;
     CoverGeometryDefaults::resetToDefaults(expected);
-    expected.entry(A::CDX_B, 1) = GeometryEntry::text(QStringLiteral("2.545"));
+    expected.entry(A::Cover2X, 1) = GeometryEntry::text(QStringLiteral("2.545"));
     EXPECT_EQ(readAll(settingsFile()), SettingsFile::serialize(expected, u'.'));
 
     // A later close request (the reset after a signal, say) ends nothing twice.
@@ -314,7 +355,7 @@ TEST_F(MainWindowTest, APreviewClickAndAPrintButtonUseTheSharedDialog)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture));
     {
-        test::ModalDialogDriver driver(test::ModalDialogDriver::typeFileName(picture));
+        test::ModalDialogDriver driver(test::ModalDialogDriver::chooseFile(picture));
         auto* preview = child<CoverPreview>("ImageA");
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         EXPECT_EQ(driver.handledCount(), 1);
@@ -329,6 +370,291 @@ TEST_F(MainWindowTest, APreviewClickAndAPrintButtonUseTheSharedDialog)
     EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
     EXPECT_EQ(endCount, 0);
 }
+
+// The program keeps its own current folder: a chosen picture's folder becomes "Path" at the
+// close, yet the process neither moves into it nor keeps it open (it could not be unmounted).
+TEST_F(MainWindowTest, AChosenPicturesFolderBecomesThePathWithoutBeingHeld)
+{
+    frm_Main& w = load();
+    w.show();
+    const QString start = QDir::currentPath();
+    QDir root(documents.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("B")) && root.mkdir(QStringLiteral("C")));
+    const QString folderB = root.filePath(QStringLiteral("B"));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    ASSERT_TRUE(image.save(folderB + QStringLiteral("/b.png")));
+    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("C/c.png"))));
+    const auto choose = [&](const char* preview, const QString& path) {
+        test::ModalDialogDriver driver(test::ModalDialogDriver::chooseFile(path));
+        auto* image = child<CoverPreview>(preview);
+        QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+        EXPECT_EQ(driver.handledCount(), 1);
+    };
+
+    choose("ImageA", folderB + QStringLiteral("/b.png"));
+    const auto inB = [&](const QString& path) {
+        return path == folderB || path.startsWith(folderB + u'/');
+    };
+    EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_FALSE(inB(QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget()));
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System))
+        EXPECT_FALSE(inB(fd.symLinkTarget())) << qPrintable(fd.symLinkTarget());
+
+    // A cancelled printer dialog leaves its flag "keep the current folder" for the next open.
+    {
+        test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+        child<QPushButton>("cmd_PrintB")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+    }
+    choose("ImageB", root.filePath(QStringLiteral("C/c.png")));
+    w.close();
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), folderB);
+    EXPECT_EQ(QDir::currentPath(), start);
+}
+
+// --- Without a mouse: keys, screen readers, drops ---------------------------------------
+
+// What the open dialog offers when it comes up; it is cancelled.
+struct OfferedFile {
+    QString name;
+    QString folder;
+};
+
+test::ModalDialogDriver::Action noteOffer(OfferedFile* offer)
+{
+    return [offer](QWidget* dialog) {
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            offer->name = edit->text();
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            offer->folder = files->directory().absolutePath();
+        test::ModalDialogDriver::reject(dialog);
+    };
+}
+
+void writeImage(const QString& path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path));
+}
+
+TEST_F(MainWindowTest, CtrlOneAndTwoChooseEachCoversPictureAndThePreviewsSaySo)
+{
+    frm_Main& w = load();
+    w.show();
+    const QString square = documents.filePath(QStringLiteral("square.png"));
+    writeImage(square, QSize(500, 500));
+    child<QComboBox>("cmb_TypeA")->setCurrentIndex(4);
+    child<QComboBox>("cmb_TypeB")->setCurrentIndex(4);
+
+    const std::tuple<Qt::Key, const char*, const char*, const char*> keys[] = {
+        {Qt::Key_1, "Ctrl+1", "ImageA", "cmb_TypeA"}, {Qt::Key_2, "Ctrl+2", "ImageB", "cmb_TypeB"}};
+    for (const auto& [key, keyText, previewName, typeName] : keys) {
+        SCOPED_TRACE(keyText);
+        auto* preview = child<CoverPreview>(previewName);
+        EXPECT_TRUE(preview->toolTip().contains(QLatin1String(keyText)));
+        EXPECT_TRUE(preview->accessibleDescription().contains(QLatin1String(keyText)));
+        EXPECT_EQ(preview->focusPolicy(), Qt::NoFocus);
+
+        // Wherever the focus is, the key opens this cover's picture choice.
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* box = child<QLineEdit>("txt_CDY_B");
+        box->setFocus();
+        test::ModalDialogDriver driver(test::ModalDialogDriver::chooseFile(square));
+        QTest::keyClick(box, key, Qt::ControlModifier);
+        EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
+        EXPECT_EQ(preview->picture().naturalSize(), QSize(500, 500));
+        EXPECT_EQ(child<QComboBox>(typeName)->currentIndex(), 0) << "a square is a US front";
+    }
+    EXPECT_EQ(child<QLineEdit>("txt_CDY_B")->text(), QStringLiteral("14"));
+    EXPECT_EQ(child<QMenu>("settings")->actions().size(), 2) << "no new menu entries";
+}
+
+TEST_F(MainWindowTest, ReturnAndEnterPressAFocusedPrintButton)
+{
+    frm_Main& w = load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const char* name : {"cmd_PrintA", "cmd_PrintAB", "cmd_PrintB"}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            auto* button = child<QPushButton>(name);
+            button->setFocus();
+            {
+                test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+                QTest::keyClick(button, key);
+                EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
+            }
+
+            // A held key repeats its press: the button is pressed once, not again.
+            test::ModalDialogDriver none(&test::ModalDialogDriver::reject);
+            QTest::sendKeyEvent(QTest::Press, button, key, QString(), Qt::NoModifier);
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(button, &repeat);
+            QTest::sendKeyEvent(QTest::Release, button, key, QString(), Qt::NoModifier);
+            EXPECT_EQ(none.handledCount(), 1);
+        }
+    }
+    EXPECT_EQ(endCount, 0);
+}
+
+TEST_F(MainWindowTest, AScreenReadersPressOnAPreviewOpensItsPictureChoiceOnce)
+{
+    frm_Main& w = load();
+    w.show();
+    const auto press = [this](const char* name) {
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(child<CoverPreview>(name));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->actionInterface(), nullptr);
+        EXPECT_EQ(preview->text(QAccessible::Name), name == std::string("ImageA")
+                                                        ? QStringLiteral("Cover 1 picture")
+                                                        : QStringLiteral("Cover 2 picture"));
+        ASSERT_TRUE(preview->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        preview->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Answered first; the dialog comes once the screen reader's request is over.
+        QCoreApplication::sendPostedEvents();
+    };
+
+    // A press that comes while the open dialog is up opens no second one.
+    int opened = -1;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        // Would answer a second dialog, which would otherwise wait for ever.
+        test::ModalDialogDriver second(&test::ModalDialogDriver::reject);
+        press("ImageB");
+        opened = second.handledCount();
+        test::ModalDialogDriver::reject(dialog);
+    });
+    press("ImageA");
+    EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(opened, 0);
+}
+
+// A drag from a file manager onto a preview, as Qt delivers it.
+struct DropCase {
+    const char* name;
+    const char* preview;
+    QMimeData* (*data)(const QDir& dir);
+    bool accepted;
+    QSize taken; // the picture the preview shows afterwards; empty: nothing changed
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+QMimeData* filesData(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+QString pictureIn(const QDir& dir, const char* name, QSize size)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    writeImage(path, size);
+    return path;
+}
+
+class PreviewDrop : public MainWindowTest, public testing::WithParamInterface<DropCase> {};
+
+TEST_P(PreviewDrop, TakesOneLocalFileLikeTheOpenDialogWithoutItsOtherEffects)
+{
+    const DropCase& c = GetParam();
+    frm_Main& w = load();
+    w.show();
+    const QString before = QDir::currentPath();
+    QDir dropFolder(documents.path());
+    ASSERT_TRUE(dropFolder.mkpath(QStringLiteral("dropped")));
+    ASSERT_TRUE(dropFolder.cd(QStringLiteral("dropped")));
+    auto* preview = child<CoverPreview>(c.preview);
+    auto* type = child<QComboBox>(c.preview == std::string("ImageA") ? "cmb_TypeA" : "cmb_TypeB");
+    type->setCurrentIndex(4);
+    const qint64 shown = preview->picture().cacheKey();
+
+    const std::unique_ptr<QMimeData> data(c.data(dropFolder));
+    const QPoint at = preview->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &enter);
+    EXPECT_EQ(enter.isAccepted(), c.accepted);
+    // Dropped even where the drag was refused: still nothing may change then.
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &drop);
+    EXPECT_EQ(drop.isAccepted(), c.accepted);
+    if (c.accepted) {
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the file manager must not move it";
+    }
+    {
+        // The picture is taken once the drop itself has been answered. A file that is no
+        // picture may be told in a message box, which this closes.
+        test::ModalDialogDriver answers(&test::ModalDialogDriver::accept);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    if (c.taken.isEmpty()) {
+        EXPECT_EQ(preview->picture().cacheKey(), shown);
+        EXPECT_EQ(type->currentIndex(), 4);
+    } else {
+        EXPECT_EQ(preview->picture().naturalSize(), c.taken);
+        EXPECT_EQ(type->currentIndex(), 1) << "the proportions of a US back with spine";
+    }
+    // The open dialog neither offers the dropped file nor moved the current folder.
+    EXPECT_EQ(QDir::currentPath(), before);
+    OfferedFile offer;
+    test::ModalDialogDriver driver(noteOffer(&offer));
+    preview->click();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_TRUE(offer.name.isEmpty()) << qPrintable(offer.name);
+    EXPECT_EQ(offer.folder, QDir(before).absolutePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, PreviewDrop,
+    testing::Values(
+        DropCase{
+            "OnePicture", "ImageA",
+            [](const QDir& d) { return filesData({pictureIn(d, "back.png", QSize(1280, 1000))}); },
+            true, QSize(1280, 1000)},
+        DropCase{"OneNonPicture", "ImageB",
+                 [](const QDir& d) {
+                     QFile notes(d.filePath(QStringLiteral("notes.txt")));
+                     EXPECT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("text\n") > 0);
+                     return filesData({notes.fileName()});
+                 },
+                 true, QSize()},
+        DropCase{"TwoPictures", "ImageA",
+                 [](const QDir& d) {
+                     return filesData({pictureIn(d, "one.png", QSize(1280, 1000)),
+                                       pictureIn(d, "two.png", QSize(1280, 1000))});
+                 },
+                 false, QSize()},
+        DropCase{"AMissingFile", "ImageA",
+                 [](const QDir& d) { return filesData({d.filePath(QStringLiteral("gone.png"))}); },
+                 false, QSize()},
+        DropCase{"AFolder", "ImageB", [](const QDir& d) { return filesData({d.path()}); }, false,
+                 QSize()},
+        DropCase{"ARemoteAddress", "ImageA",
+                 [](const QDir&) {
+                     auto* data = new QMimeData;
+                     data->setUrls({QUrl(QStringLiteral("https://example.org/back.png"))});
+                     return data;
+                 },
+                 false, QSize()},
+        DropCase{"TextNamingAPicture", "ImageB",
+                 [](const QDir& d) {
+                     auto* data = new QMimeData;
+                     data->setText(pictureIn(d, "named.png", QSize(1280, 1000)));
+                     return data;
+                 },
+                 false, QSize()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The window ----------------------------------------------------------------------
 
@@ -387,6 +713,9 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInCentimetres)
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // Large ones too, for task switchers and docks that show big icons.
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(48, 48)));
+    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(256, 256)));
 }
 
 TEST_F(MainWindowTest, CaptionsAccessKeysAndLabelLook)

@@ -9,6 +9,8 @@
 #include "cover/CoverPreview.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -29,25 +31,6 @@ namespace {
 
 const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
-constexpr double kCmPerPt = 2.54 / 72;
-const QPointF kPrintableCorner(CupsScheduler::kMarginLeftPt* kCmPerPt,
-                               CupsScheduler::kMarginTopPt* kCmPerPt);
-
-ModalDialogDriver::Action chooseFile(const QString& path)
-{
-    return [path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!files || !edit) {
-            ModalDialogDriver::reject(dialog);
-            return;
-        }
-        files->setDirectory(QFileInfo(path).absolutePath());
-        edit->setText(path);
-        ModalDialogDriver::accept(dialog);
-    };
-}
-
 // Replaces a box's text the way a user does: select all, then type.
 void retype(QLineEdit* box, const QString& text)
 {
@@ -64,8 +47,8 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     const int jobsBefore = scheduler->jobCount();
 
     QTemporaryDir documents;
-    frm_Main window(
-        MainWindowServices{[&] { return documents.path(); }, [] { return false; }, [] {}});
+    frm_Main window(MainWindowServices{[&] { return documents.path(); },
+                                       [](const QString&) { return false; }, [] {}});
     ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -78,7 +61,7 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     auto* preview = window.findChild<CoverPreview*>(QStringLiteral("ImageA"));
     ASSERT_NE(preview, nullptr);
     {
-        ModalDialogDriver driver(chooseFile(photo));
+        ModalDialogDriver driver(ModalDialogDriver::chooseFile(photo));
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         ASSERT_EQ(driver.handledCount(), 1);
     }
@@ -104,10 +87,17 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     ASSERT_EQ(scheduler->jobCount(), jobsBefore + 1) << scheduler->errorLog().toStdString();
     ASSERT_FALSE(jobs.isEmpty());
 
+    // The job as it left the program, for a person (or a before/after comparison) to look at.
+    const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
+    QDir().mkpath(artefacts);
+    QFile::remove(artefacts + QStringLiteral("/printed-cover.pdf"));
+    EXPECT_TRUE(QFile::copy(jobs.constLast(), artefacts + QStringLiteral("/printed-cover.pdf")));
+
     const PrintedPdf pdf(jobs.constLast());
     const QImage page = pdf.wholePage();
     EXPECT_LT(page.width(), page.height()) << "a 12 cm wide cover prints on a portrait page";
-    pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(kPrintableCorner), qGray(qRgb(200, 200, 100)));
+    pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(CupsScheduler::kPrintableCornerCm),
+                    qGray(qRgb(200, 200, 100)));
 }
 
 } // namespace

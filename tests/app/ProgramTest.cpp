@@ -2,13 +2,15 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
-#include "SessionManager.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XDisplay.h"
-#include "cover/CoverGeometryDefaults.h"
+#include "model/CoverGeometryDefaults.h"
+#include "platform/SingleCopyGuard.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,29 +18,26 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
+#include "SessionManager.h"
+#endif
 
 using namespace sleevium;
+using test::defaultFileBytes;
+using test::readAll;
 using test::XDisplay;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
-
-QByteArray defaultFileBytes(QChar decimalSeparator = u'.')
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, decimalSeparator);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
@@ -89,21 +88,34 @@ protected:
                                      const QString& sessionManager = {},
                                      const QStringList& wrapper = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), account.home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), account.config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), account.runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), account.home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), account.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), account.root.filePath(QStringLiteral("no-cups")));
+        QProcessEnvironment env = environmentOf(account, locale);
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
+        return launchWith(env, account.workDir(workDir), wrapper);
+    }
+
+    QProcessEnvironment environmentOf(const Account& who,
+                                      const QString& locale = QStringLiteral("C.UTF-8")) const
+    {
+        QProcessEnvironment env =
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
+        env.insert(QStringLiteral("HOME"), who.home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), who.config());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), who.runtime());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        // No print scheduler: the machine's own is not asked for its printers.
+        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
+                                         const QStringList& wrapper = {})
+    {
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(account.workDir(workDir));
+        process->setWorkingDirectory(workDir);
         if (wrapper.isEmpty())
             process->start(test::programPath(), {});
         else
@@ -129,6 +141,23 @@ protected:
     {
         ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
         ASSERT_TRUE(display.typeText(text));
+    }
+
+    // Returns once the program has handled every key sent so far, for the tests that go on
+    // by another way than X (a signal, the session manager). The server hands a client its
+    // events in order, so when the Settings menu that Alt+S opens is on screen, the keys
+    // before it have been seen; Escape then closes the menu again.
+    void waitUntilKeysAreSeen(QProcess& process, const QString& main)
+    {
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+s")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        })) << "the Settings menu did not open";
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w == QStringList{main};
+        })) << "the Settings menu did not close";
     }
 
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
@@ -218,9 +247,34 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     typeIntoFirstSizeBox(QStringLiteral("7,5"));
     closeByWindowManager();
     expectCleanExit(*app);
-    QByteArray expected = defaultFileBytes(u',');
+    QByteArray expected = defaultFileBytes(',');
     expected.replace(0, 4, "7,5");
     EXPECT_EQ(readAll(account.settingsFile()), expected);
+}
+
+// A value below 1 under a decimal comma is kept, not taken for 0 and replaced by its default.
+TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
+{
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    auto first = launch(1, german);
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    // From the first drop-down to cover 1's X box, whose text Tab selects.
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(display.typeText(QStringLiteral("0,5")));
+    closeByWindowManager();
+    expectCleanExit(*first);
+
+    auto second = launch(1, german);
+    ASSERT_FALSE(mainWindow(*second).isEmpty());
+    closeByWindowManager();
+    expectCleanExit(*second);
+    QList<QByteArray> lines = readAll(account.settingsFile()).split('\n');
+    QList<QByteArray> expected = defaultFileBytes(u',').split('\n');
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[2], "0,5\r");
+    lines[2] = expected[2];
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
@@ -229,22 +283,28 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
         typeIntoFirstSizeBox(QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
         ::kill(pid_t(app->processId()), signal);
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
 }
 
+// Built only where libSM and libICE are there.
+#ifdef SLEEVIUM_TEST_SESSION_MANAGER
 TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
 {
     test::SessionManager session;
     ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
     auto app = launch(1, QStringLiteral("C.UTF-8"), session.address());
     ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("8"));
+    waitUntilKeysAreSeen(*app, main);
 
     // A checkpoint asks the program to save its data while the session goes on.
     ASSERT_TRUE(session.saveYourself(false));
@@ -260,6 +320,7 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+#endif
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {
@@ -279,13 +340,49 @@ TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
+// The lock follows the settings file, not the environment a copy was started with.
+TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
+{
+    auto first = launch();
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "runtime folder unset" : "another runtime folder");
+        QProcessEnvironment env = environmentOf(account);
+        const QString otherRuntime = account.root.filePath(QStringLiteral("runtime2"));
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
+        QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (unset)
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+        auto second = launchWith(env, account.workDir(1));
+        expectCleanExit(*second);
+        // Qt itself warns about an unset runtime folder; the program adds nothing.
+        EXPECT_FALSE(second->readAllStandardError().contains("sleevium"));
+    }
+
+    // Another home writes another settings file: both run.
+    Account other;
+    ASSERT_TRUE(other.root.isValid() && other.prepare());
+    auto neighbour = launchWith(environmentOf(other), other.workDir(1));
+    for (QProcess* copy : {neighbour.get(), first.get()}) {
+        SCOPED_TRACE(copy == first.get() ? "first" : "neighbour");
+        ASSERT_EQ(display.waitForWindows(copy->processId(), kTitle).size(), 1);
+        ::kill(pid_t(copy->processId()), SIGTERM);
+        expectCleanExit(*copy);
+    }
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+    EXPECT_EQ(readAll(other.settingsFile()), defaultFileBytes());
+}
+
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
 {
     auto killed = launch();
     ASSERT_FALSE(mainWindow(*killed).isEmpty());
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(kExitWaitMs));
-    ASSERT_FALSE(QDir(account.runtime()).isEmpty()) << "the killed copy left its lock";
+    ASSERT_TRUE(QFile::exists(SingleCopyGuard().lockPathFor(account.settingsFile())))
+        << "the killed copy left its lock";
 
     auto next = launch();
     ASSERT_FALSE(mainWindow(*next).isEmpty());
@@ -389,5 +486,215 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
     EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+
+// --- Broken settings files and stores --------------------------------------------------
+
+// What sleevium.slv or Sleevium.conf may hold or be when something else wrote it. Each
+// start must show the window, each close end normally; what is no number gets its
+// default, a file that is not a regular one (or too large for the store) is left as it was
+// with one line on stderr.
+enum class Broken { SettingsFile, Store };
+
+struct BrokenCase {
+    const char* kind;
+    Broken where;
+    friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c)
+    {
+        return out << (c.where == Broken::Store ? "store: " : "file: ") << c.kind;
+    }
+};
+
+// The default file with 7.5 as its first line: shows which start read what.
+QByteArray fileWithFirstLine75()
+{
+    QByteArray bytes = defaultFileBytes();
+    bytes.replace(0, 4, "7.5");
+    return bytes;
+}
+
+// Any byte but those a number may start with, so that no line of it is a number.
+QByteArray randomBytesWithoutNumbers(qsizetype count, quint32 seed)
+{
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = char(seed >> 24);
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' ||
+            c == '\t')
+            c = '#';
+    }
+    return bytes;
+}
+
+// The bytes of a content kind; empty for the kinds that are not a file's content.
+QByteArray brokenContent(const std::string& kind)
+{
+    if (kind == "binary garbage")
+        return randomBytesWithoutNumbers(64 * 1024, 9);
+    if (kind == "NULs")
+        return QByteArray(4096, '\0');
+    if (kind == "200 MB line")
+        return QByteArray(200 * 1024 * 1024, 'x') + "\r\n";
+    if (kind == "100000 lines")
+        return QByteArray("line\n").repeated(100000);
+    if (kind == "CR only")
+        return fileWithFirstLine75().replace("\r\n", "\r");
+    if (kind == "invalid UTF-8")
+        return QByteArray(
+            "\xc3\x28\r\n\xa0\xa1\r\n\xf0\x28\x8c\x28\r\n\xff\xfe\xfd\r\n\xed\xa0\x80\r\n");
+    if (kind == "UTF-16 with BOM") {
+        const QString text = QString::fromLatin1(fileWithFirstLine75());
+        return QByteArray("\xff\xfe") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    return {};
+}
+
+bool isContentKind(const std::string& kind) { return !brokenContent(kind).isEmpty(); }
+
+mode_t typeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+class BrokenSettings : public ProgramTest, public testing::WithParamInterface<BrokenCase> {
+protected:
+    // Gives the account to nobody, so that a file of root's with mode 0600 is unreadable.
+    bool giveAccountToNobody() const
+    {
+        QProcess chown;
+        chown.start(QStringLiteral("chown"),
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root.path()});
+        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
+               QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
+                                                              QFile::ReadOther | QFile::ExeOther);
+    }
+};
+
+TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
+{
+    const BrokenCase& c = GetParam();
+    const std::string kind = c.kind;
+    const bool store = c.where == Broken::Store;
+    ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    const QString target = store ? account.storeFile() : account.settingsFile();
+    const QByteArray targetName = QFile::encodeName(target);
+    const QString node = account.root.filePath(QStringLiteral("zero-node"));
+
+    QStringList wrapper;
+    if (isContentKind(kind)) {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(brokenContent(kind)), brokenContent(kind).size());
+    } else if (kind == "link to a device node") {
+        // The test's own node of the /dev/zero device, never the machine's.
+        ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(node).constData(), targetName.constData()), 0);
+    } else if (kind == "FIFO") {
+        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+    } else if (kind == "2 GB sparse file") {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    } else if (kind == "unreadable file") {
+        ASSERT_TRUE(giveAccountToNobody());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
+        file.close();
+        ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                   QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                   QStringLiteral("--")};
+    } else {
+        FAIL() << "unknown kind";
+    }
+    const mode_t before = typeOf(target);
+    const qint64 sizeBefore = QFileInfo(target).size();
+
+    QElapsedTimer started;
+    started.start();
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
+    ASSERT_FALSE(mainWindow(*app).isEmpty()) << "no window";
+    // For the record only; nothing here depends on it.
+    std::printf("[ measured ] %s: window after %lld ms\n",
+                qPrintable(QString::fromStdString(testing::PrintToString(c))), started.elapsed());
+    closeByWindowManager();
+    expectCleanExit(*app);
+    const QByteArray errors = app->readAllStandardError();
+
+    // Not a regular file; for the store also too large for Qt to read whole, or unreadable
+    // (Qt would replace it by the one value written).
+    const bool leftAlone = kind == "link to a device node" || kind == "FIFO" ||
+                           (store && (kind == "200 MB line" || kind == "2 GB sparse file" ||
+                                      kind == "unreadable file"));
+    if (leftAlone) {
+        EXPECT_EQ(typeOf(target), before);
+        EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
+        EXPECT_TRUE(errors.startsWith(store ? "sleevium: cannot store the working directory"
+                                            : "sleevium: settings not saved to "))
+            << errors.constData();
+        if (before == S_IFREG) {
+            EXPECT_EQ(QFileInfo(target).size(), sizeBefore);
+        }
+        if (kind == "unreadable file") {
+            EXPECT_TRUE(errors.contains("cannot be read")) << errors.constData();
+        }
+        if (kind == "link to a device node") {
+            EXPECT_EQ(typeOf(node), mode_t(S_IFCHR));
+        }
+    } else {
+        EXPECT_TRUE(errors.isEmpty()) << errors.constData();
+    }
+
+    if (store) {
+        // The settings file is written whatever became of the store.
+        EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+        if (!leftAlone) {
+            EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
+        }
+    } else if (!leftAlone) {
+        // Only the lines that are numbers were taken; an unreadable file was not read.
+        EXPECT_EQ(readAll(account.settingsFile()),
+                  kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());
+    }
+}
+
+const char* const kBrokenKinds[] = {
+    "binary garbage",
+    "NULs",
+    "200 MB line",
+    "100000 lines",
+    "CR only",
+    "invalid UTF-8",
+    "UTF-16 with BOM",
+    "link to a device node",
+    "FIFO",
+    "unreadable file",
+    "2 GB sparse file",
+};
+
+std::vector<BrokenCase> brokenCases()
+{
+    std::vector<BrokenCase> cases;
+    for (const Broken where : {Broken::SettingsFile, Broken::Store}) {
+        for (const char* kind : kBrokenKinds)
+            cases.push_back({kind, where});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings, testing::ValuesIn(brokenCases()),
+                         [](const auto& info) {
+                             std::string name =
+                                 info.param.where == Broken::Store ? "Store_" : "File_";
+                             for (const char* c = info.param.kind; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_P(SizeBoxTyping, EndsWithTheCheckedTextInBoxEntryAndPreview)
     QTest::keyClicks(rig.one.h, QString::fromUtf8(c.typed));
 
     EXPECT_EQ(rig.one.h->text(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(textOf(rig.table.entry(A::Size1h, 1)), QString::fromUtf8(c.shown));
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover1Width, 1)), QString::fromUtf8(c.shown));
     EXPECT_EQ(rig.one.preview->widthCm(), c.previewWidth);
 }
 
@@ -62,7 +62,7 @@ TEST(SizeBoxTyping, ThreeThenFiveGoesFromOnePointFiveToTheLimit)
     QTest::keyClick(rig.one.h, Qt::Key_5);
     EXPECT_EQ(rig.one.h->text(), u"30");
     EXPECT_EQ(rig.one.preview->widthCm(), 15.0f);
-    EXPECT_EQ(textOf(rig.table.entry(A::Size1h, 1)), u"30");
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover1Width, 1)), u"30");
 }
 
 // A letter typed at the end of any of the eight boxes empties it at once; the entry of the
@@ -105,14 +105,14 @@ TEST_P(LetterInBox, EmptiesBoxAndEntryOfTheCurrentType)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, LetterInBox,
-    testing::Values(BoxCase{"CDX_A", CoverSlot::Cover1, &EditingRig::Cover::x, A::CDX_A},
-                    BoxCase{"CDY_A", CoverSlot::Cover1, &EditingRig::Cover::y, A::CDY_A},
-                    BoxCase{"Size1h", CoverSlot::Cover1, &EditingRig::Cover::h, A::Size1h},
-                    BoxCase{"Size1v", CoverSlot::Cover1, &EditingRig::Cover::v, A::Size1v},
-                    BoxCase{"CDX_B", CoverSlot::Cover2, &EditingRig::Cover::x, A::CDX_B},
-                    BoxCase{"CDY_B", CoverSlot::Cover2, &EditingRig::Cover::y, A::CDY_B},
-                    BoxCase{"Size2h", CoverSlot::Cover2, &EditingRig::Cover::h, A::Size2h},
-                    BoxCase{"Size2v", CoverSlot::Cover2, &EditingRig::Cover::v, A::Size2v}),
+    testing::Values(BoxCase{"CDX_A", CoverSlot::Cover1, &EditingRig::Cover::x, A::Cover1X},
+                    BoxCase{"CDY_A", CoverSlot::Cover1, &EditingRig::Cover::y, A::Cover1Y},
+                    BoxCase{"Size1h", CoverSlot::Cover1, &EditingRig::Cover::h, A::Cover1Width},
+                    BoxCase{"Size1v", CoverSlot::Cover1, &EditingRig::Cover::v, A::Cover1Height},
+                    BoxCase{"CDX_B", CoverSlot::Cover2, &EditingRig::Cover::x, A::Cover2X},
+                    BoxCase{"CDY_B", CoverSlot::Cover2, &EditingRig::Cover::y, A::Cover2Y},
+                    BoxCase{"Size2h", CoverSlot::Cover2, &EditingRig::Cover::h, A::Cover2Width},
+                    BoxCase{"Size2v", CoverSlot::Cover2, &EditingRig::Cover::v, A::Cover2Height}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionBox, KeepsAnyNumericTextUnchanged)
@@ -122,7 +122,7 @@ TEST(PositionBox, KeepsAnyNumericTextUnchanged)
                                 QStringLiteral("9999"), QStringLiteral("+.5")}) {
         rig.two.y->setText(text);
         EXPECT_EQ(rig.two.y->text(), text);
-        EXPECT_EQ(textOf(rig.table.entry(A::CDY_B, 1)), text);
+        EXPECT_EQ(textOf(rig.table.entry(A::Cover2Y, 1)), text);
     }
 }
 
@@ -190,7 +190,7 @@ TEST_P(LandscapeFlag, FollowsTheStoredHorizontalSizeOfCover1)
     const LandscapeCase& c = GetParam();
     EditingRig rig;
     rig.landscape->setChecked(!c.landscape);
-    rig.table.entry(A::Size1h, 8) = GeometryEntry::text(QString::fromUtf8(c.storedH));
+    rig.table.entry(A::Cover1Width, 8) = GeometryEntry::text(QString::fromUtf8(c.storedH));
     rig.one.type->setCurrentIndex(7);
     EXPECT_EQ(rig.landscape->isChecked(), c.landscape);
 }
@@ -224,11 +224,11 @@ TEST(LandscapeFlag, Cover2AndSizeEditsLeaveIt)
 TEST(TypeSelection, StoredSizeAboveTheLimitIsCutWhileLandscapeUsedTheStoredValue)
 {
     EditingRig rig;
-    rig.table.entry(A::Size1h, 5) = GeometryEntry::text(QStringLiteral("35"));
+    rig.table.entry(A::Cover1Width, 5) = GeometryEntry::text(QStringLiteral("35"));
     rig.one.type->setCurrentIndex(4);
 
     EXPECT_EQ(rig.one.h->text(), u"30");
-    EXPECT_EQ(textOf(rig.table.entry(A::Size1h, 5)), u"30");
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover1Width, 5)), u"30");
     EXPECT_EQ(rig.one.preview->widthCm(), 15.0f);
     EXPECT_TRUE(rig.landscape->isChecked());
     // The current size keeps the entry as it was at the selection.
@@ -238,10 +238,10 @@ TEST(TypeSelection, StoredSizeAboveTheLimitIsCutWhileLandscapeUsedTheStoredValue
 TEST(TypeSelection, StoredTextThatIsNoNumberEndsCleared)
 {
     EditingRig rig;
-    rig.table.entry(A::Size2v, 9) = GeometryEntry::text(QStringLiteral("12abc"));
+    rig.table.entry(A::Cover2Height, 9) = GeometryEntry::text(QStringLiteral("12abc"));
     rig.two.type->setCurrentIndex(8);
     EXPECT_EQ(rig.two.v->text(), QString());
-    EXPECT_EQ(textOf(rig.table.entry(A::Size2v, 9)), QString());
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover2Height, 9)), QString());
     EXPECT_EQ(rig.two.preview->heightCm(), 0.0f);
 }
 
@@ -273,8 +273,8 @@ TEST(TypeSelection, EditsAreKeptPerCoverAndType)
     EXPECT_EQ(rig.one.x->text(), u"3.5");
     EXPECT_EQ(rig.one.v->text(), u"11");
     EXPECT_EQ(rig.one.preview->heightCm(), 5.5f);
-    EXPECT_EQ(textOf(rig.table.entry(A::CDX_A, 1)), u"3.5");
-    EXPECT_EQ(textOf(rig.table.entry(A::CDX_A, 2)), u"2.54");
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover1X, 1)), u"3.5");
+    EXPECT_EQ(textOf(rig.table.entry(A::Cover1X, 2)), u"2.54");
 }
 
 TEST(TypeSelection, SameTextsRunNoEditAndWriteNothing)
@@ -284,11 +284,11 @@ TEST(TypeSelection, SameTextsRunNoEditAndWriteNothing)
     QSignalSpy changes(rig.one.x, &QLineEdit::textChanged);
     rig.one.type->setCurrentIndex(8); // "User Defined 2": the same four values
     EXPECT_EQ(changes.count(), 0);
-    for (A array : {A::CDX_A, A::CDY_A, A::Size1h, A::Size1v})
+    for (A array : {A::Cover1X, A::Cover1Y, A::Cover1Width, A::Cover1Height})
         EXPECT_TRUE(rig.table.entry(array, 9).holdsNumber());
     // Coming from "CD Front (US)" only the sizes differed, so only they were written back.
-    EXPECT_TRUE(rig.table.entry(A::CDX_A, 8).holdsNumber());
-    EXPECT_TRUE(rig.table.entry(A::Size1h, 8).holdsText());
+    EXPECT_TRUE(rig.table.entry(A::Cover1X, 8).holdsNumber());
+    EXPECT_TRUE(rig.table.entry(A::Cover1Width, 8).holdsText());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
-#include "print/PictureLoader.h"
+#include "platform/PictureLoader.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cover/CoverEditing.h"
-#include "cover/CoverGeometryDefaults.h"
-#include "cover/CoverGeometryTable.h"
 #include "cover/CoverPreview.h"
-#include "cover/CoverTypeList.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/CoverGeometryTable.h"
+#include "model/CoverTypeList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +29,7 @@ public:
 
     explicit EditingRig(QChar separator = u'.')
     {
-        CoverGeometryDefaults::fillUnsetEntries(table);
+        CoverGeometryDefaults::fillUnsetEntries(table, separator);
         one = makeCover();
         two = makeCover();
         landscape = new QCheckBox(&window);

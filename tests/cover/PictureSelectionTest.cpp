@@ -4,10 +4,9 @@
 
 #include "cover/PicSizer.h"
 #include "cover/PictureSelection.h"
-#include "print/CommonDialog.h"
-#include "print/PictureLoader.h"
+#include "platform/CommonDialog.h"
+#include "platform/PictureLoader.h"
 
-#include <QDataStream>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
@@ -20,19 +19,6 @@ using namespace sleevium::test;
 
 namespace {
 
-// A bitmap header that claims 60000 x 60000 pixels and carries no pixel data.
-QByteArray hugeBitmapHeader()
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("BM", 2);
-    out << quint32(54) << quint32(0) << quint32(54);
-    out << quint32(40) << qint32(60000) << qint32(60000) << quint16(1) << quint16(24) << quint32(0)
-        << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
-    return bytes;
-}
-
 QByteArray randomBytes(int count)
 {
     QRandomGenerator generator(20261224);
@@ -40,25 +26,6 @@ QByteArray randomBytes(int count)
     for (char& c : bytes)
         c = static_cast<char>(generator.bounded(256));
     return bytes;
-}
-
-// Puts the file's path into the open dialog's name box at once and confirms it. Typed key by
-// key, the dialog's completer would select every folder passed on the way.
-ModalDialogDriver::Action pickFile(const QString& path, bool underAllFiles = false)
-{
-    return [path, underAllFiles](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!files || !edit) {
-            ModalDialogDriver::reject(dialog);
-            return;
-        }
-        if (underAllFiles)
-            files->selectNameFilter(files->nameFilters().constLast());
-        files->setDirectory(QFileInfo(path).absolutePath());
-        edit->setText(path);
-        ModalDialogDriver::accept(dialog);
-    };
 }
 
 // Writes orientation 6 (turn right to stand upright) into a JPEG as an EXIF block.
@@ -107,7 +74,10 @@ protected:
         return taken;
     }
 
-    bool choose(CoverSlot slot, const QString& path) { return select(slot, pickFile(path)); }
+    bool choose(CoverSlot slot, const QString& path)
+    {
+        return select(slot, ModalDialogDriver::chooseFile(path));
+    }
 
     QTemporaryDir dir;
     EditingRig rig;
@@ -229,7 +199,9 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     const double sizerWidth = sizer->widthCm();
 
     const bool taken = c.makeFile
-                           ? select(CoverSlot::Cover2, pickFile(c.makeFile(QDir(dir.path())), true))
+                           ? select(CoverSlot::Cover2,
+                                    ModalDialogDriver::chooseFile(c.makeFile(QDir(dir.path())),
+                                                                  ModalDialogDriver::Filter::Last))
                            : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
 
     EXPECT_FALSE(taken);
@@ -238,8 +210,8 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     EXPECT_EQ(rig.two.type->currentIndex(), 5);
     EXPECT_EQ(rig.two.h->text(), u"15.1");
     EXPECT_EQ(sizer->widthCm(), sizerWidth);
-    EXPECT_TRUE(dialog.CancelError);
-    EXPECT_EQ(dialog.Filter, u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
+    EXPECT_TRUE(dialog.cancelError);
+    EXPECT_EQ(dialog.filter, u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
                              u"|JPG Files (*.jpg, *.jpeg)|*.jpg;*.jpeg|GIF Files (*.gif)|*.gif"
                              u"|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
 }
@@ -311,15 +283,14 @@ TEST_F(PictureSelection, CurrentFolderFollowsTheChosenFileOnlyWithoutNoChangeDir
     const QString stay = writePicture(QDir(root.filePath(QStringLiteral("stay"))),
                                       QStringLiteral("b.png"), quadrantImage(QSize(50, 40)), "png");
 
-    dialog.Flags = 0;
+    dialog.flags = 0;
     ASSERT_TRUE(choose(CoverSlot::Cover1, follow));
-    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
+    EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
 
-    dialog.Flags = CommonDialog::kNoChangeDir | CommonDialog::kHideReadOnly;
+    dialog.flags = OpenDialogFlag::KeepCurrentFolder | OpenDialogFlag::HideReadOnly;
     ASSERT_TRUE(choose(CoverSlot::Cover2, stay));
-    EXPECT_EQ(QDir::currentPath(), root.filePath(QStringLiteral("follow")));
-
-    QDir::setCurrent(before);
+    EXPECT_EQ(dialog.currentFolder(), root.filePath(QStringLiteral("follow")));
+    EXPECT_EQ(QDir::currentPath(), before);
 }
 
 } // namespace

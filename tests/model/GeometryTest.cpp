@@ -1,6 +1,6 @@
-#include "cover/CoverGeometryDefaults.h"
-#include "cover/CoverGeometryTable.h"
-#include "cover/CoverTypeList.h"
+#include "model/CoverGeometryDefaults.h"
+#include "model/CoverGeometryTable.h"
+#include "model/CoverTypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,10 @@ constexpr DefaultRow kFullDefaults[] = {
 void expectFullDefaults(const CoverGeometryTable& table)
 {
     for (const DefaultRow& r : kFullDefaults) {
-        const std::pair<A, double> expected[] = {
-            {A::CDX_A, r.x1}, {A::CDY_A, r.y1}, {A::Size1h, r.h1}, {A::Size1v, r.v1},
-            {A::CDX_B, r.x2}, {A::CDY_B, r.y2}, {A::Size2h, r.h2}, {A::Size2v, r.v2}};
+        const std::pair<A, double> expected[] = {{A::Cover1X, r.x1},     {A::Cover1Y, r.y1},
+                                                 {A::Cover1Width, r.h1}, {A::Cover1Height, r.v1},
+                                                 {A::Cover2X, r.x2},     {A::Cover2Y, r.y2},
+                                                 {A::Cover2Width, r.h2}, {A::Cover2Height, r.v2}};
         for (const auto& [array, value] : expected) {
             const GeometryEntry& e = table.entry(array, r.index);
             ASSERT_TRUE(e.holdsNumber()) << "array " << int(array) << " index " << r.index;
@@ -73,7 +74,7 @@ void expectFullDefaults(const CoverGeometryTable& table)
 TEST(CoverGeometryDefaults, AnEmptyTableFillsToTheFullDefaults)
 {
     CoverGeometryTable table;
-    CoverGeometryDefaults::fillUnsetEntries(table);
+    CoverGeometryDefaults::fillUnsetEntries(table, u'.');
     expectFullDefaults(table);
     // Slots outside 1 to 13 are never touched.
     for (const A array : kAllGeometryArrays) {
@@ -95,9 +96,9 @@ TEST(CoverGeometryDefaults, UnsetTextsTakeTheDefaultOthersStayAsTyped)
                           {u"-3"_qs, false}};
     for (const Case& c : cases) {
         CoverGeometryTable table;
-        table.entry(A::CDX_B, 4) = GeometryEntry::text(c.text);
-        CoverGeometryDefaults::fillUnsetEntries(table);
-        const GeometryEntry& e = table.entry(A::CDX_B, 4);
+        table.entry(A::Cover2X, 4) = GeometryEntry::text(c.text);
+        CoverGeometryDefaults::fillUnsetEntries(table, u'.');
+        const GeometryEntry& e = table.entry(A::Cover2X, 4);
         if (c.replaced) {
             EXPECT_EQ(e, GeometryEntry::number(4.6)) << c.text.toStdString();
         } else {
@@ -114,22 +115,27 @@ TEST(CoverGeometryDefaults, ResetOverwritesEveryEntryAndFillKeepsSetOnes)
             table.entry(array, index) = GeometryEntry::text(u"7.5"_qs);
     }
     CoverGeometryTable filled = table;
-    CoverGeometryDefaults::fillUnsetEntries(filled);
+    CoverGeometryDefaults::fillUnsetEntries(filled, u'.');
     EXPECT_EQ(filled, table);
 
     CoverGeometryDefaults::resetToDefaults(table);
     expectFullDefaults(table);
 }
 
-TEST(GeometryEntry, TextFormAndNumericValue)
+TEST(GeometryEntry, TextFormStoredValueAndUnsetTest)
 {
     EXPECT_EQ(GeometryEntry().toText(u'.'), QString());
     EXPECT_EQ(GeometryEntry::number(2.54).toText(u'.'), u"2.54");
     EXPECT_EQ(GeometryEntry::number(2.54).toText(u','), u"2,54");
     EXPECT_EQ(GeometryEntry::text(u" 12.5 "_qs).toText(u','), u" 12.5 ");
-    EXPECT_EQ(GeometryEntry().numericValue(), 0.0);
-    EXPECT_EQ(GeometryEntry::text(u"30,5"_qs).numericValue(), 30.0);
-    EXPECT_EQ(GeometryEntry::number(15).numericValue(), 15.0);
+    EXPECT_EQ(GeometryEntry().value(u'.'), std::nullopt);
+    EXPECT_EQ(GeometryEntry::text(u"30,5"_qs).value(u','), 30.5);
+    EXPECT_EQ(GeometryEntry::text(u"30,5"_qs).value(u'.'), std::nullopt);
+    EXPECT_EQ(GeometryEntry::number(15).value(u','), 15.0);
+    EXPECT_TRUE(GeometryEntry().isUnset(u'.'));
+    EXPECT_TRUE(GeometryEntry::number(0).isUnset(u'.'));
+    EXPECT_FALSE(GeometryEntry::text(u"0,5"_qs).isUnset(u','));
+    EXPECT_TRUE(GeometryEntry::text(u"0,5"_qs).isUnset(u'.'));
 }
 
 } // namespace

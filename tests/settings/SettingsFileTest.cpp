@@ -1,10 +1,12 @@
 #include "settings/SettingsFile.h"
-#include "cover/CoverGeometryDefaults.h"
+#include "TestFiles.h"
+#include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,37 +14,19 @@
 
 #include <cctype>
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace sleevium;
 using A = GeometryArray;
+using test::defaultFileBytes;
 
 namespace {
-
-// The file a table of defaults gives, with the point as separator.
-QByteArray defaultFileBytes()
-{
-    const char* const cover1[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n1.1\r\n", "15\r\n11.8\r\n2.54\r\n1.1\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n1.1\r\n", "27.8\r\n18.2\r\n0.1\r\n0.1\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n1.1\r\n", "15.1\r\n12.3\r\n2.54\r\n1.1\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n1.1\r\n"};
-    const char* const cover2[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n14\r\n", "15\r\n11.8\r\n2.54\r\n14\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n14\r\n", "11.8\r\n11.8\r\n4.6\r\n14.5\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n14\r\n", "15.1\r\n12.3\r\n2.54\r\n14\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n14\r\n"};
-    QByteArray bytes;
-    for (int i = 0; i < 13; ++i)
-        bytes += cover1[i] ? cover1[i] : "10\r\n10\r\n2.54\r\n1.1\r\n";
-    for (int i = 0; i < 13; ++i)
-        bytes += cover2[i] ? cover2[i] : "10\r\n10\r\n2.54\r\n14\r\n";
-    return bytes;
-}
 
 CoverGeometryTable defaultTable()
 {
@@ -82,9 +66,9 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAndRoundTrip)
     EXPECT_EQ(written, defaultFileBytes());
 
     CoverGeometryTable read;
-    ASSERT_TRUE(file.read(read));
-    EXPECT_EQ(read.entry(A::Size1h, 1), GeometryEntry::text(u"12.1"_qs));
-    EXPECT_EQ(read.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
+    ASSERT_TRUE(file.read(read, u'.'));
+    EXPECT_EQ(read.entry(A::Cover1Width, 1), GeometryEntry::text(u"12.1"_qs));
+    EXPECT_EQ(read.entry(A::Cover2Y, 13), GeometryEntry::text(u"14"_qs));
     ASSERT_TRUE(file.write(read, u'.').ok);
     EXPECT_EQ(readRaw(), written);
     EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
@@ -99,7 +83,7 @@ TEST_F(SettingsFileTest, TheUsersSeparatorGoesIntoTheFileAndReadsBack)
     for (const QChar separator : {QChar(u','), QChar(u'\u066b')}) {
         ASSERT_TRUE(file.write(defaultTable(), separator).ok);
         CoverGeometryTable read;
-        ASSERT_TRUE(file.read(read));
+        ASSERT_TRUE(file.read(read, separator));
         for (int index = 1; index <= 13; ++index) {
             for (const A array : kAllGeometryArrays)
                 ASSERT_EQ(read.entry(array, index).toText(separator),
@@ -109,11 +93,60 @@ TEST_F(SettingsFileTest, TheUsersSeparatorGoesIntoTheFileAndReadsBack)
     }
 }
 
+// A file keeps its meaning when the user's decimal separator changes between its write and
+// its read: numbers of the other form are turned into the user's, only the separator replaced.
+// Line 3 is cover 1's X of the first type, whose default is 2.54.
+TEST(SettingsFileLocales, NumbersReadInTheUsersFormWhicheverFormTheFileHas)
+{
+    struct Case {
+        const char* line;
+        char16_t reader;
+        const char* entry; // nothing: the default number
+    };
+    const Case cases[] = {
+        {"0.5", u',', "0,5"},      {"0,5", u',', "0,5"},
+        {"0,5", u'.', "0.5"},      {"0.75", u'.', "0.75"},
+        {"-0,5", u'.', "-0.5"},    {"-0.5", u',', "-0,5"},
+        {",5", u'.', ".5"},        {".5", u',', ",5"},
+        {"30.5", u',', "30,5"},    {"30,5", u'.', "30.5"},
+        {"12.10", u',', "12,10"},  {"1.5e1", u',', "1,5e1"},
+        {" 7 ", u',', " 7 "},      {"5abc", u',', "5abc"},
+        {"1.2.3", u',', "1.2.3"},  {"1,5", u'\u066b', "1\u066b5"},
+        {"1\u066b5", u'.', "1.5"}, {"1\u066b5", u',', "1,5"},
+        {"0", u',', nullptr},      {"0.0", u',', nullptr},
+        {"0,0", u'.', nullptr},    {"abc", u'.', nullptr},
+        {"abc", u',', nullptr},    {"", u',', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " read under U+" + std::to_string(int(c.reader)));
+        CoverGeometryTable table;
+        SettingsFile::parse(QByteArray("12.1\r\n12.1\r\n") + c.line + "\r\n", table, c.reader);
+        CoverGeometryDefaults::fillUnsetEntries(table, c.reader);
+        const GeometryEntry expected =
+            c.entry ? GeometryEntry::text(QString::fromUtf8(c.entry)) : GeometryEntry::number(2.54);
+        EXPECT_EQ(table.entry(A::Cover1X, 1), expected);
+    }
+}
+
+TEST(SettingsFileLocales, ADefaultFileOfEitherFormWritesBackInTheOther)
+{
+    const QByteArray point = SettingsFile::serialize(defaultTable(), u'.');
+    const QByteArray comma = SettingsFile::serialize(defaultTable(), u',');
+    ASSERT_NE(point, comma);
+    for (const auto& [from, to, separator] :
+         {std::tuple{point, comma, u','}, std::tuple{comma, point, u'.'}}) {
+        CoverGeometryTable table;
+        SettingsFile::parse(from, table, separator);
+        CoverGeometryDefaults::fillUnsetEntries(table, separator);
+        EXPECT_EQ(SettingsFile::serialize(table, separator), to);
+    }
+}
+
 TEST_F(SettingsFileTest, EntriesAreTrimmedOfSpacesOnlyAndEmptyEntriesGiveEmptyLines)
 {
     CoverGeometryTable table;
-    table.entry(A::Size1h, 1) = GeometryEntry::text(u" 12.5 "_qs);
-    table.entry(A::Size1v, 1) = GeometryEntry::text(u"\t3"_qs);
+    table.entry(A::Cover1Width, 1) = GeometryEntry::text(u" 12.5 "_qs);
+    table.entry(A::Cover1Height, 1) = GeometryEntry::text(u"\t3"_qs);
     const QByteArray bytes = SettingsFile::serialize(table, u'.');
     EXPECT_TRUE(bytes.startsWith("12.5\r\n\t3\r\n\r\n\r\n"));
     EXPECT_EQ(bytes.size(), 104 * 2 + 4 + 2);
@@ -126,30 +159,30 @@ TEST_F(SettingsFileTest, AShortFileFillsInFileOrderAndLeavesTheRest)
         bytes += QByteArray::number(line) + "\r\n";
     writeRaw(bytes);
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
-    EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 4), GeometryEntry::text(u"16"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 12), GeometryEntry::text(u"48"_qs));
-    EXPECT_EQ(table.entry(A::Size1h, 13), GeometryEntry::text(u"49"_qs));
-    EXPECT_EQ(table.entry(A::Size1v, 13), GeometryEntry::text(u"50"_qs));
-    EXPECT_TRUE(table.entry(A::CDX_A, 13).holdsNothing());
-    EXPECT_TRUE(table.entry(A::Size2h, 1).holdsNothing());
+    ASSERT_TRUE(file.read(table, u'.'));
+    EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"1"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 4), GeometryEntry::text(u"16"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 12), GeometryEntry::text(u"48"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Width, 13), GeometryEntry::text(u"49"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Height, 13), GeometryEntry::text(u"50"_qs));
+    EXPECT_TRUE(table.entry(A::Cover1X, 13).holdsNothing());
+    EXPECT_TRUE(table.entry(A::Cover2Width, 1).holdsNothing());
 
-    CoverGeometryDefaults::fillUnsetEntries(table);
-    EXPECT_EQ(table.entry(A::CDX_A, 13), GeometryEntry::number(2.54));
-    EXPECT_EQ(table.entry(A::CDY_B, 4), GeometryEntry::number(14.5));
+    CoverGeometryDefaults::fillUnsetEntries(table, u'.');
+    EXPECT_EQ(table.entry(A::Cover1X, 13), GeometryEntry::number(2.54));
+    EXPECT_EQ(table.entry(A::Cover2Y, 4), GeometryEntry::number(14.5));
 }
 
 TEST_F(SettingsFileTest, LinesAreStoredAsReadWithoutLimitOrTrimming)
 {
     writeRaw("30.5\r\n 7 \r\nabc\r\n\r\n");
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
-    EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"30.5"_qs));
-    EXPECT_EQ(table.entry(A::Size1v, 1), GeometryEntry::text(u" 7 "_qs));
-    EXPECT_EQ(table.entry(A::CDX_A, 1), GeometryEntry::text(u"abc"_qs));
-    EXPECT_EQ(table.entry(A::CDY_A, 1), GeometryEntry::text(QString()));
-    EXPECT_TRUE(table.entry(A::Size1h, 2).holdsNothing());
+    ASSERT_TRUE(file.read(table, u'.'));
+    EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"30.5"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Height, 1), GeometryEntry::text(u" 7 "_qs));
+    EXPECT_EQ(table.entry(A::Cover1X, 1), GeometryEntry::text(u"abc"_qs));
+    EXPECT_EQ(table.entry(A::Cover1Y, 1), GeometryEntry::text(QString()));
+    EXPECT_TRUE(table.entry(A::Cover1Width, 2).holdsNothing());
 }
 
 TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
@@ -164,11 +197,11 @@ TEST_F(SettingsFileTest, LineEndingsOfOtherSystemsStillReadAsLines)
     for (const Case& c : cases) {
         writeRaw(c.bytes);
         CoverGeometryTable table;
-        ASSERT_TRUE(file.read(table)) << c.name;
-        EXPECT_EQ(table.entry(A::Size1h, 1), GeometryEntry::text(u"1"_qs)) << c.name;
-        EXPECT_EQ(table.entry(A::CDY_A, 1), GeometryEntry::text(u"4"_qs)) << c.name;
-        EXPECT_EQ(table.entry(A::Size1h, 2), GeometryEntry::text(u"5"_qs)) << c.name;
-        EXPECT_TRUE(table.entry(A::Size1v, 2).holdsNothing()) << c.name;
+        ASSERT_TRUE(file.read(table, u'.')) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Width, 1), GeometryEntry::text(u"1"_qs)) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Y, 1), GeometryEntry::text(u"4"_qs)) << c.name;
+        EXPECT_EQ(table.entry(A::Cover1Width, 2), GeometryEntry::text(u"5"_qs)) << c.name;
+        EXPECT_TRUE(table.entry(A::Cover1Height, 2).holdsNothing()) << c.name;
     }
 }
 
@@ -178,29 +211,53 @@ TEST_F(SettingsFileTest, LinesAfterThe104thAreIgnored)
     bytes += "99\r\n98\r\n";
     writeRaw(bytes);
     CoverGeometryTable table;
-    ASSERT_TRUE(file.read(table));
-    EXPECT_EQ(table.entry(A::CDY_B, 13), GeometryEntry::text(u"14"_qs));
+    ASSERT_TRUE(file.read(table, u'.'));
+    EXPECT_EQ(table.entry(A::Cover2Y, 13), GeometryEntry::text(u"14"_qs));
     EXPECT_EQ(SettingsFile::serialize(table, u'.'), defaultFileBytes());
 }
 
 TEST_F(SettingsFileTest, MissingFileOrAFolderOfThatNameLeavesTheTableAlone)
 {
     CoverGeometryTable table;
-    table.entry(A::CDX_A, 1) = GeometryEntry::text(u"3"_qs);
+    table.entry(A::Cover1X, 1) = GeometryEntry::text(u"3"_qs);
     const CoverGeometryTable before = table;
-    EXPECT_FALSE(file.read(table));
+    EXPECT_FALSE(file.read(table, u'.'));
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"sleevium.slv"_qs));
-    EXPECT_FALSE(file.read(table));
+    EXPECT_FALSE(file.read(table, u'.'));
     EXPECT_EQ(table, before);
     EXPECT_FALSE(file.write(table, u'.').ok);
 }
 
+QStringList& loggedSettingsLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keepSettingsLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("sleevium.settings"))
+        loggedSettingsLines() << message;
+}
+
+// The failure is told to the caller and, when asked for, on the library's logging category;
+// by default that category stays quiet below warnings.
 TEST_F(SettingsFileTest, AWriteIntoAVanishedFolderFailsAndSaysWhy)
 {
     SettingsFile gone(dir.filePath(u"removed"_qs));
+    const QtMessageHandler previous = qInstallMessageHandler(keepSettingsLines);
+    loggedSettingsLines().clear();
+    EXPECT_FALSE(gone.write(defaultTable(), u'.').ok);
+    EXPECT_TRUE(loggedSettingsLines().isEmpty()) << "logged by default";
+    QLoggingCategory::setFilterRules(u"sleevium.settings.info=true"_qs);
     const SettingsWriteResult result = gone.write(defaultTable(), u'.');
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
+    ASSERT_EQ(loggedSettingsLines().size(), 1);
+    EXPECT_TRUE(loggedSettingsLines().first().contains(result.error));
+    EXPECT_TRUE(loggedSettingsLines().first().contains(u"removed"));
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
@@ -341,6 +398,48 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(SettingsFileTest, TheReplacedFileKeepsItsPermissions)
+{
+    writeRaw("old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0640), 0);
+    ASSERT_TRUE(file.write(defaultTable(), u'.').ok);
+    EXPECT_EQ(readRaw(), defaultFileBytes());
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Killed in the middle of the save (here by the file-size limit's own signal, right after
+// the temporary file was made): the old file stays, and what is left has the save's own
+// form, which no file of a user's has, so the next start can remove it safely.
+TEST_F(SettingsFileTest, AKilledSaveLeavesOnlyATemporaryFileOfItsOwnForm)
+{
+    const QByteArray old = "11\r\n22\r\n";
+    writeRaw(old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        file.write(defaultTable(), u'.');
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readRaw(), old);
+    QStringList left = leftovers();
+    left.removeOne(u"sleevium.slv"_qs);
+    ASSERT_EQ(left.size(), 1) << qPrintable(left.join(u' '));
+    EXPECT_TRUE(SettingsFile::isTemporaryName(left.first())) << qPrintable(left.first());
+    EXPECT_TRUE(left.first().startsWith(SettingsFile::temporaryPrefix()));
+
+    EXPECT_EQ(file.removeLeftovers(), 1);
+    EXPECT_EQ(leftovers(), QStringList{u"sleevium.slv"_qs});
+    EXPECT_EQ(readRaw(), old);
+}
+
 // Whatever a damaged or foreign file holds, reading it fills entries with text, the defaults
 // fill the rest and the next write is a proper file again.
 TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
@@ -353,16 +452,16 @@ TEST(SettingsFileDamage, AnyBytesReadIntoAWritableTable)
         for (char& c : bytes)
             c = alphabet[int(random.bounded(alphabet.size()))];
         CoverGeometryTable table;
-        SettingsFile::parse(bytes, table);
-        CoverGeometryDefaults::fillUnsetEntries(table);
+        SettingsFile::parse(bytes, table, u'.');
+        CoverGeometryDefaults::fillUnsetEntries(table, u'.');
         for (int index = 1; index <= 13; ++index) {
             for (const A array : kAllGeometryArrays)
-                ASSERT_FALSE(table.entry(array, index).isUnset()) << round;
+                ASSERT_FALSE(table.entry(array, index).isUnset(u'.')) << round;
         }
         const QByteArray written = SettingsFile::serialize(table, u'.');
         ASSERT_EQ(written.count("\r\n"), 104) << round;
         CoverGeometryTable again;
-        SettingsFile::parse(written, again);
+        SettingsFile::parse(written, again, u'.');
         ASSERT_EQ(SettingsFile::serialize(again, u'.'), written) << round;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,14 @@ public:
     static constexpr double kMarginTopPt = 18;
     static constexpr double kMarginRightPt = 12;
     static constexpr double kMarginBottomPt = 24;
+
+    static constexpr double kCmPerPt = 2.54 / 72;
+    // Where the printable area starts on a portrait page, in cm from the paper's corner.
+    static constexpr QPointF kPrintableCornerCm{kMarginLeftPt * kCmPerPt, kMarginTopPt* kCmPerPt};
+    // Landscape pages turn counter-clockwise onto the paper: the turned page's printable area
+    // starts the paper's bottom margin from its left, the left margin from its top.
+    static constexpr QPointF kLandscapePrintableCornerCm{kMarginBottomPt * kCmPerPt,
+                                                         kMarginLeftPt* kCmPerPt};
 
     CupsScheduler();
     ~CupsScheduler(); // stops the scheduler

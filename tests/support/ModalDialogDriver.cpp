@@ -2,14 +2,28 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <gtest/gtest.h>
 
 namespace sleevium::test {
 
 namespace {
 
 constexpr int kPollMs = 10;
+// How long an answered dialog may stay open before the driver gives up on it.
 constexpr int kStuckPolls = 1000;
+
+// Ends a dialog nobody answers, so that its exec() returns and the test goes on.
+void dismiss(QWidget* dialog)
+{
+    if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->reject();
+    else
+        dialog->close();
+}
 
 } // namespace
 
@@ -27,22 +41,41 @@ ModalDialogDriver::ModalDialogDriver(Action action, QObject* parent)
 {
 }
 
+QString ModalDialogDriver::describe(const QWidget* dialog)
+{
+    QString text = QString::fromLatin1(dialog->metaObject()->className()) + QStringLiteral(" \"") +
+                   dialog->windowTitle() + u'"';
+    if (const auto* box = qobject_cast<const QMessageBox*>(dialog))
+        text += QStringLiteral(" saying \"") + box->text() + u'"';
+    return text;
+}
+
 void ModalDialogDriver::poll()
 {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog && dialog == m_lastDialog) {
+    if (m_lastDialog && (dialog != m_lastDialog || !m_lastDialog->isVisible())) {
+        m_lastDialog = nullptr;
+        m_pollsOnSameDialog = 0;
+    }
+    // Only a dialog whose event loop runs is ready to be answered.
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (dialog == m_lastDialog) {
         // An answer that did not close its dialog would leave the test waiting forever.
-        if (++m_pollsOnSameDialog == kStuckPolls)
-            reject(dialog);
+        if (++m_pollsOnSameDialog == kStuckPolls) {
+            ADD_FAILURE() << "the answer given did not close " << qPrintable(describe(dialog));
+            dismiss(dialog);
+        }
         return;
     }
-    m_pollsOnSameDialog = 0;
-    if (!dialog || m_actions.empty())
-        return;
-    // Only a dialog whose event loop runs is ready to be answered.
-    if (!dialog->isVisible())
-        return;
     m_lastDialog = dialog;
+    if (m_actions.empty()) {
+        m_unexpected << describe(dialog);
+        ADD_FAILURE() << "a dialog came that the test gave no answer for: "
+                      << qPrintable(describe(dialog));
+        dismiss(dialog);
+        return;
+    }
     m_seen << QString::fromLatin1(dialog->metaObject()->className());
     Action action = std::move(m_actions.front());
     m_actions.pop_front();
@@ -61,16 +94,20 @@ void ModalDialogDriver::reject(QWidget* dialog)
         d->reject();
 }
 
-ModalDialogDriver::Action ModalDialogDriver::typeFileName(const QString& name)
+ModalDialogDriver::Action ModalDialogDriver::chooseFile(const QString& path, Filter filter)
 {
-    return [name](QWidget* dialog) {
+    return [path, filter](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!edit) {
+        if (!files || !edit) {
+            ADD_FAILURE() << "an open dialog was expected, not " << qPrintable(describe(dialog));
             reject(dialog);
             return;
         }
-        // Set, not typed: typing a path opens the completer's popup over the dialog.
-        edit->setText(name);
+        if (filter == Filter::Last)
+            files->selectNameFilter(files->nameFilters().constLast());
+        files->setDirectory(QFileInfo(path).absolutePath());
+        edit->setText(path);
         accept(dialog);
     };
 }

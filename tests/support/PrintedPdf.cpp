@@ -11,6 +11,9 @@ namespace {
 
 bool isFrame(int grey) { return grey < 60; }
 
+// A generous bound on one rasterising: a hang is reported, never waited out.
+constexpr int kToolWaitMs = 60000;
+
 } // namespace
 
 QImage PrintedPdf::rasterise(QRectF windowCm, double dpi) const
@@ -27,8 +30,21 @@ QImage PrintedPdf::rasterise(QRectF windowCm, double dpi) const
                     QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
                     QStringLiteral("no"), QStringLiteral("-singlefile"), m_path,
                     out.filePath(QStringLiteral("page"))});
-    pdftoppm.waitForFinished(-1);
-    return QImage(out.filePath(QStringLiteral("page.pgm")));
+    if (!pdftoppm.waitForFinished(kToolWaitMs)) {
+        pdftoppm.kill();
+        pdftoppm.waitForFinished(kToolWaitMs);
+        ADD_FAILURE() << "pdftoppm did not finish on " << qPrintable(m_path);
+        return {};
+    }
+    if (pdftoppm.exitStatus() != QProcess::NormalExit || pdftoppm.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm failed (exit code " << pdftoppm.exitCode() << ") on "
+                      << qPrintable(m_path) << ": "
+                      << pdftoppm.readAllStandardError().trimmed().toStdString();
+        return {};
+    }
+    const QImage image(out.filePath(QStringLiteral("page.pgm")));
+    EXPECT_FALSE(image.isNull()) << "pdftoppm wrote no page for " << qPrintable(m_path);
+    return image;
 }
 
 double PrintedPdf::lineCm(Qt::Orientation line, double nearCm, double atCm) const

@@ -95,9 +95,9 @@ QProcessEnvironment XDisplay::clientEnvironment(QProcessEnvironment base) const
 {
     base.insert(QStringLiteral("DISPLAY"), m_name);
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const char* name :
-         {"WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+    for (const char* name : {"WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY",
+                             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         base.remove(QString::fromLatin1(name));
     return base;
 }
@@ -130,11 +130,14 @@ XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
     const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        // xdotool exits 1 when nothing matches: an empty list.
-        const ToolResult found =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(pid), QStringLiteral("--name"), pattern});
+        // xdotool exits 1 when nothing matches: an empty list. Its conditions are alternatives
+        // unless --all is given: without it any copy's window of that title would match.
+        QStringList arguments = {QStringLiteral("search"), QStringLiteral("--all"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid)};
+        if (!title.isEmpty())
+            arguments << QStringLiteral("--name") << pattern;
+        const ToolResult found = run(QStringLiteral("xdotool"), arguments);
         const QStringList windows = found.output.split(u'\n', Qt::SkipEmptyParts);
         if (done(windows))
             return windows;

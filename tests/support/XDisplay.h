@@ -44,7 +44,8 @@ public:
     ToolResult run(const QString& program, const QStringList& arguments,
                    int timeoutMs = kToolWaitMs) const;
 
-    // The visible top-level windows of a process whose title is exactly `title`, once
+    // The visible top-level windows of a process whose title is exactly `title` (any title
+    // when it is empty: menus and tooltips have none), once
     // `done` accepts them; nothing when that does not happen in time.
     std::optional<QStringList>
     waitForWindowsWhere(qint64 pid, const QString& title,

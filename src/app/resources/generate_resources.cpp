@@ -1,5 +1,6 @@
 // Draws the pictures Sleevium carries inside itself: the placeholder shown in both previews
-// before a picture is chosen, and the program icon in two sizes (PNG for Qt, ICO for Windows).
+// before a picture is chosen, and the program icon: PNG from 16 to 256 pixels, SVG, and the
+// 16 and 32 pixel ones as ICO for Windows.
 //
 // The build uses the committed files; run this only to change them. From the source folder:
 //
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,9 @@ enum Ink : uint8_t {
     InkCount
 };
 
+// Every size the icon comes in, in pixels (the freedesktop icon theme's usual sizes).
+constexpr std::array iconSides = {16, 22, 24, 32, 48, 64, 128, 256};
+
 constexpr std::array<QRgb, InkCount> iconPalette = {
     qRgba(0, 0, 0, 0),   qRgb(44, 46, 56),    qRgb(112, 118, 132), qRgb(150, 156, 170),
     qRgb(186, 191, 203), qRgb(218, 222, 231), qRgb(255, 255, 255), qRgb(232, 48, 56),
@@ -181,6 +187,34 @@ struct DiscShape {
     double rimWidth;  // width of the dark outer edge, in pixels
 };
 
+// One ink of the mirror and the angle where it starts, in degrees counter-clockwise from the
+// right; it runs to where the next one starts.
+struct Span {
+    double from;
+    Ink ink;
+};
+
+// The mirror along one circle of radius r, over half a turn [0°, 180°): the other half is
+// the same turned by 180°. It lights up in a cross of two bright and two dim quarters, as a
+// disc does under one lamp; a rainbow runs along the edge of each bright quarter. The
+// raster icons and the SVG are both drawn from these spans.
+std::vector<Span> mirrorSpans(double r, const DiscShape& s, bool fineDetail)
+{
+    // Rainbow band: from about 98° to 166°, its edges bending a little with the radius.
+    const double bandFrom = 98.0 - 14.0 * (r - s.dataStart);
+    const double bandTo = 166.0 - 4.0 * (r - s.dataStart);
+    // Silver: brightest at 45°, fading both ways.
+    std::vector<Span> spans = {{0.0, Shade2},  {1.0, Shade3},  {19.0, Shade4}, {36.0, Shine},
+                               {54.0, Shade4}, {71.0, Shade3}, {89.0, Shade2}};
+    constexpr std::array<Ink, 7> rainbow = {Red, Orange, Yellow, Green, Cyan, Blue, Violet};
+    for (size_t i = 0; i < rainbow.size(); ++i)
+        spans.push_back({bandFrom + (bandTo - bandFrom) * double(i) / rainbow.size(), rainbow[i]});
+    if (fineDetail)
+        spans.push_back({bandTo, Magenta}); // where the next order begins
+    spans.push_back({fineDetail ? bandTo + 6.0 : bandTo, Shade2});
+    return spans;
+}
+
 // Which ink one point of the disc shows; x right, y up, in units of the radius.
 Ink discInk(double x, double y, const DiscShape& s, double radiusPx)
 {
@@ -194,41 +228,37 @@ Ink discInk(double x, double y, const DiscShape& s, double radiusPx)
     if (r < s.dataStart)
         return Shade1; // the groove where the mirror begins
 
-    // The mirror lights up in a cross of two bright and two dim quarters, as a disc does
-    // under one lamp; rainbows run along the edges of the bright quarters.
     constexpr double pi = std::numbers::pi;
-    double a = std::atan2(y, x) * 180.0 / pi; // degrees, 0 = right, counter-clockwise
+    double a = std::atan2(y, x) * 180.0 / pi;
     if (a < 0)
         a += 360.0;
-    const double half = std::fmod(a, 180.0); // the two halves mirror each other
-
-    // Rainbow band: from 100° to 165° (and opposite), hue bending a little with the radius.
-    const double bandFrom = 98.0 - 14.0 * (r - s.dataStart);
-    const double bandTo = 166.0 - 4.0 * (r - s.dataStart);
-    if (half >= bandFrom && half < bandTo) {
-        constexpr std::array<Ink, 7> rainbow = {Red, Orange, Yellow, Green, Cyan, Blue, Violet};
-        const double t = (half - bandFrom) / (bandTo - bandFrom);
-        return rainbow[std::min<size_t>(rainbow.size() - 1, size_t(t * rainbow.size()))];
-    }
-    // Silver elsewhere: brightest at 45° (and 225°), fading both ways.
-    const double d = std::abs(half - 45.0 + (half > 135.0 ? -180.0 : 0.0));
-    if (half >= bandTo && half < bandTo + 6.0 && radiusPx >= 12)
-        return Magenta; // where the next order begins; too fine for the small size
-    if (d < 9.0)
-        return Shine;
-    if (d < 26.0)
-        return Shade4;
-    if (d < 44.0)
-        return Shade3;
-    return Shade2;
+    const double half = std::fmod(a, 180.0);
+    // The magenta line is too fine for the smallest size.
+    const std::vector<Span> spans = mirrorSpans(r, s, radiusPx >= 12);
+    const auto next = std::upper_bound(spans.begin(), spans.end(), half,
+                                       [](double h, const Span& span) { return h < span.from; });
+    return std::prev(next)->ink;
 }
 
-// Each pixel takes the ink most of its samples show, so edges stay crisp in 16 colours.
-QImage drawIcon(int side, const DiscShape& shape)
+// The disc's shape at each size: the two smallest were tuned by eye, pixel by pixel; from 48
+// pixels up the rim grows with the disc.
+DiscShape discShapeFor(int side)
 {
-    QImage image(side, side, QImage::Format_Indexed8);
-    QVector<QRgb> table(iconPalette.begin(), iconPalette.end());
-    image.setColorTable(table);
+    if (side <= 16)
+        return {0.14, 0.28, 0.40, 0.46, 1.0};
+    return {0.16, 0.25, 0.40, 0.46, std::max(1.0, side / 32.0)};
+}
+
+// Up to 32 pixels each pixel takes the ink most of its samples show, so edges stay crisp in
+// the 16 colours (and the Windows icon can hold them); larger sizes are smoothed: each pixel
+// mixes its samples' colours.
+QImage drawIcon(int side)
+{
+    const DiscShape shape = discShapeFor(side);
+    const bool crisp = side <= 32;
+    QImage image(side, side, crisp ? QImage::Format_Indexed8 : QImage::Format_ARGB32);
+    if (crisp)
+        image.setColorTable(QVector<QRgb>(iconPalette.begin(), iconPalette.end()));
     constexpr int grid = 8;
     const double radiusPx = side / 2.0;
     for (int py = 0; py < side; ++py) {
@@ -241,11 +271,124 @@ QImage drawIcon(int side, const DiscShape& shape)
                     ++votes[discInk(x, y, shape, radiusPx)];
                 }
             }
-            const auto best = std::max_element(votes.begin(), votes.end()) - votes.begin();
-            image.setPixel(px, py, uint(best));
+            if (crisp) {
+                const auto best = std::max_element(votes.begin(), votes.end()) - votes.begin();
+                image.setPixel(px, py, uint(best));
+                continue;
+            }
+            double r = 0, g = 0, b = 0, alpha = 0;
+            for (int ink = 0; ink < InkCount; ++ink) {
+                if (ink == Clear)
+                    continue;
+                const QRgb c = iconPalette[size_t(ink)];
+                r += votes[size_t(ink)] * qRed(c);
+                g += votes[size_t(ink)] * qGreen(c);
+                b += votes[size_t(ink)] * qBlue(c);
+                alpha += votes[size_t(ink)];
+            }
+            if (alpha == 0) {
+                image.setPixel(px, py, qRgba(0, 0, 0, 0));
+                continue;
+            }
+            image.setPixel(px, py,
+                           qRgba(qRound(r / alpha), qRound(g / alpha), qRound(b / alpha),
+                                 qRound(255.0 * alpha / (grid * grid))));
         }
     }
     return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scalable icon: the same disc as SVG, with the rim of the large sizes.
+
+constexpr int svgSide = 256;
+
+QString svgColour(Ink ink) { return QColor(iconPalette[size_t(ink)]).name(); }
+
+QString svgNumber(double v) { return QString::number(v, 'f', 2); }
+
+// A point at radius r (units of the disc's radius) and angle a (degrees, counter-clockwise).
+QString svgPoint(double r, double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180.0;
+    const double centre = svgSide / 2.0;
+    return svgNumber(centre + centre * r * std::cos(a)) + u',' +
+           svgNumber(centre - centre * r * std::sin(a));
+}
+
+// A ring between two radii, as a path for the even-odd rule.
+QString svgRing(double outer, double inner, Ink ink)
+{
+    QString d;
+    for (double r : {outer, inner}) {
+        const QString radius = svgNumber(r * svgSide / 2.0);
+        d += QStringLiteral("M%1 A%2,%2 0 1 0 %3 A%2,%2 0 1 0 %1 Z ")
+                 .arg(svgPoint(r, 0), radius, svgPoint(r, 180));
+    }
+    return QStringLiteral("  <path fill=\"%1\" fill-rule=\"evenodd\" d=\"%2\"/>\n")
+        .arg(svgColour(ink), d.trimmed());
+}
+
+QByteArray drawSvg()
+{
+    const DiscShape shape = discShapeFor(svgSide);
+    const double rimInner = 1.0 - shape.rimWidth / (svgSide / 2.0);
+    // Each sector reaches a little into the next one and under the groove, so no seam of the
+    // rim colour beneath shows between them.
+    constexpr double overlap = 0.4;
+    const double sectorInner = shape.dataStart - 0.02;
+    constexpr int steps = 12; // straight pieces along a bending edge
+
+    QString out =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                       "viewBox=\"0 0 %1 %1\">\n"
+                       "  <title>Sleevium</title>\n")
+            .arg(svgSide);
+    // The dark rim and the dark ring round the hole show where nothing else is drawn.
+    out += svgRing(1.0, shape.hole, Rim);
+    const size_t count = mirrorSpans(1.0, shape, true).size();
+    for (int turn = 0; turn < 2; ++turn) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto edge = [&](double r, bool end) {
+                const std::vector<Span> spans = mirrorSpans(r, shape, true);
+                const double a =
+                    end ? (i + 1 < count ? spans[i + 1].from + overlap : 180.0 + overlap)
+                        : spans[i].from;
+                return a + 180.0 * turn;
+            };
+            const auto radiusAt = [&](int k) {
+                return sectorInner + (rimInner - sectorInner) * k / steps;
+            };
+            QString d = QStringLiteral("M") + svgPoint(sectorInner, edge(sectorInner, false));
+            for (int k = 1; k <= steps; ++k)
+                d += QStringLiteral(" L") + svgPoint(radiusAt(k), edge(radiusAt(k), false));
+            d += QStringLiteral(" A%1,%1 0 0 0 %2")
+                     .arg(svgNumber(rimInner * svgSide / 2.0),
+                          svgPoint(rimInner, edge(rimInner, true)));
+            for (int k = steps - 1; k >= 0; --k)
+                d += QStringLiteral(" L") + svgPoint(radiusAt(k), edge(radiusAt(k), true));
+            d += QStringLiteral(" A%1,%1 0 0 1 %2 Z")
+                     .arg(svgNumber(sectorInner * svgSide / 2.0),
+                          svgPoint(sectorInner, edge(sectorInner, false)));
+            const Ink ink = mirrorSpans(1.0, shape, true)[i].ink;
+            out += QStringLiteral("  <path fill=\"%1\" d=\"%2\"/>\n").arg(svgColour(ink), d);
+        }
+    }
+    out += svgRing(shape.dataStart, shape.hubEdge, Shade1);
+    out += svgRing(shape.hubEdge, shape.holeEdge, Hub);
+    out += QStringLiteral("</svg>\n");
+    return out.toUtf8();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 bool writePng(const QString& path, const QImage& image)
@@ -336,12 +479,7 @@ bool writeIco(const QString& path, const QVector<QImage>& images)
     for (const QByteArray& b : bitmaps)
         out.append(b);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return writeFile(path, out);
 }
 
 } // namespace
@@ -367,13 +505,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const QImage icon32 = drawIcon(32, {0.16, 0.25, 0.40, 0.46, 1.0});
-    const QImage icon16 = drawIcon(16, {0.14, 0.28, 0.40, 0.46, 1.0});
-
     bool ok = writePlaceholder(out.filePath(QStringLiteral("placeholder.jpg")),
                                drawPlaceholder(families.first()));
-    ok = writePng(out.filePath(QStringLiteral("icon-32.png")), icon32) && ok;
-    ok = writePng(out.filePath(QStringLiteral("icon-16.png")), icon16) && ok;
-    ok = writeIco(out.filePath(QStringLiteral("sleevium.ico")), {icon32, icon16}) && ok;
+    QHash<int, QImage> icons;
+    for (int side : iconSides) {
+        icons.insert(side, drawIcon(side));
+        ok = writePng(out.filePath(QStringLiteral("icon-%1.png").arg(side)), icons[side]) && ok;
+    }
+    ok = writeFile(out.filePath(QStringLiteral("icon.svg")), drawSvg()) && ok;
+    ok = writeIco(out.filePath(QStringLiteral("sleevium.ico")), {icons[32], icons[16]}) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,32 @@
+#include "model/GeometryEntry.h"
+
+#include "model/NumberRules.h"
+
+namespace sleevium {
+
+QString GeometryEntry::toText(QChar decimalSeparator) const
+{
+    if (holdsNumber())
+        return numbers::shortestText(asNumber(), decimalSeparator);
+    if (holdsText())
+        return asText();
+    return {};
+}
+
+std::optional<double> GeometryEntry::value(QChar userSeparator) const
+{
+    if (holdsNumber())
+        return asNumber();
+    if (holdsText())
+        return numbers::wholeTextValue(asText(), userSeparator);
+    return std::nullopt;
+}
+
+bool GeometryEntry::isUnset(QChar userSeparator) const
+{
+    if (holdsText())
+        return numbers::leadingNumberWithPointOrSeparator(asText(), userSeparator) == 0;
+    return !holdsNumber() || asNumber() == 0;
+}
+
+} // namespace sleevium

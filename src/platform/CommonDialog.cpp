@@ -1,0 +1,160 @@
+#include "platform/CommonDialog.h"
+
+#include "platform/PrintService.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace sleevium {
+
+namespace {
+
+// Qt's CUPS print dialog offers server-side page choices ("Pages from", "Pages", "Page Set")
+// even without a page range option. The program prints one page, so any of them gives an
+// empty job. The dialog shows those controls again each time it is shown, so they are hidden
+// once it is on screen.
+class PageChoiceHider : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            hidePageChoices(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void hidePageChoices(QWidget* dialog)
+    {
+        auto* range = dialog->findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+        if (!range)
+            return;
+        // label_3 is the "to" between the two page boxes.
+        for (const char* name : {"printRange", "from", "label_3", "to", "pagesRadioButton",
+                                 "pagesLineEdit", "pageSetLabel", "pageSetCombo"}) {
+            if (auto* widget = range->findChild<QWidget*>(QLatin1String(name)))
+                widget->hide();
+        }
+        if (auto* pageSet = range->findChild<QComboBox*>(QStringLiteral("pageSetCombo")))
+            pageSet->setCurrentIndex(0); // all pages
+    }
+};
+
+} // namespace
+
+CommonDialog::CommonDialog()
+    : m_currentFolder(QDir::currentPath())
+{
+}
+
+PrinterDialogOptions CommonDialog::printerOptions() const
+{
+    return {(flags & PrinterDialogFlag::NoSelection) != 0,
+            (flags & PrinterDialogFlag::NoPageNumbers) != 0,
+            (flags & PrinterDialogFlag::DisablePrintToFile) != 0};
+}
+
+OpenDialogOptions CommonDialog::openOptions() const
+{
+    return {(flags & OpenDialogFlag::HideReadOnly) != 0,
+            (flags & OpenDialogFlag::KeepCurrentFolder) != 0,
+            (flags & OpenDialogFlag::Explorer) != 0};
+}
+
+QStringList CommonDialog::qtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            // "*.*" means every file on Windows; here it would hide names without a dot.
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses; the description keeps its own,
+        // and the dialog hides ours.
+        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}
+
+void CommonDialog::setPrinterDefault(bool on)
+{
+    m_printerDefault = on;
+    if (on && !m_chosenPrinter.isEmpty())
+        setDefaultPrinterName(m_chosenPrinter);
+}
+
+DialogResult CommonDialog::showOpen(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = qtNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (filters.contains(m_selectedFilter))
+            dialog.selectNameFilter(m_selectedFilter);
+    }
+    if (!fileName.isEmpty()) {
+        const QFileInfo last(fileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    } else {
+        dialog.setDirectory(m_currentFolder);
+    }
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return DialogResult::Cancelled;
+    m_selectedFilter = dialog.selectedNameFilter();
+    fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    if (!openOptions().keepCurrentFolder)
+        m_currentFolder = QFileInfo(fileName).absolutePath();
+    return DialogResult::Accepted;
+}
+
+DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    const PrinterDialogOptions chosen = printerOptions();
+    if (!chosen.noSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    if (!chosen.noPageNumbers)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (!chosen.printToFileDisabled)
+        options |= QAbstractPrintDialog::PrintToFile;
+    dialog.setOptions(options);
+
+    const bool wholeDocument = chosen.noPageNumbers;
+    if (wholeDocument) {
+        // A range left in the printer would preselect "Pages from" in the dialog.
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+        dialog.installEventFilter(new PageChoiceHider(&dialog));
+    }
+    const int answer = dialog.exec();
+    if (wholeDocument) {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    if (answer != QDialog::Accepted)
+        return DialogResult::Cancelled;
+    m_chosenPrinter = printer.printerName();
+    if (m_printerDefault)
+        setDefaultPrinterName(m_chosenPrinter);
+    return DialogResult::Accepted;
+}
+
+} // namespace sleevium

@@ -1,0 +1,13 @@
+#include "platform/CommonDocuments.h"
+
+#include <QStandardPaths>
+
+namespace sleevium::platform {
+
+QString commonDocumentsFolder()
+{
+    // XDG_DOCUMENTS_DIR from user-dirs.dirs, else $HOME/Documents; it may not exist yet.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace sleevium::platform

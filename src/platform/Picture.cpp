@@ -1,0 +1,284 @@
+#include "platform/Picture.h"
+
+#include "platform/BusyCursor.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImageReader>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace sleevium {
+
+struct Picture::Data {
+    QByteArray bytes;
+    QSize naturalSize;
+    QImage preview;
+    qint64 key = 0;
+    size_t contentHash = 0;
+    QByteArray format;
+    int previewLongSide = 0;
+};
+
+namespace {
+
+qint64 nextKey()
+{
+    static std::atomic<qint64> counter{0};
+    return ++counter;
+}
+
+// QImageReader's allocation limit is one for the whole process: set to the decode budget
+// for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
+// afterwards; a limit switched off stays off, the budget is checked from the header anyway.
+class DecodeBudget {
+public:
+    DecodeBudget()
+        : m_previous(QImageReader::allocationLimit())
+    {
+        if (m_previous != 0)
+            QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
+    }
+    ~DecodeBudget() { QImageReader::setAllocationLimit(m_previous); }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+private:
+    int m_previous;
+};
+
+// The memory a decode of this header takes: its pixels at the header's depth, and at least
+// 32 bits a pixel, which most readers decode into whatever the file stores.
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid
+                         ? 32
+                         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    return qint64(size.width()) * size.height() * bits / 8;
+}
+
+QString overBudget(QSize size)
+{
+    return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
+        .arg(Picture::kDecodeBudgetBytes >> 20)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// What a failed read says about itself; Qt gives no text for some failures.
+QString readerError(const QImageReader& reader)
+{
+    const QString text = reader.errorString();
+    return text.isEmpty() ? QStringLiteral("no readable picture") : text;
+}
+
+QString tooManyPixels(QSize size)
+{
+    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
+// why) when the bytes are no picture or claim an absurd size.
+QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        error = readerError(reader);
+        return {};
+    }
+    if (qint64(stored.width()) * stored.height() > Picture::kMaxPixels) {
+        error = tooManyPixels(stored);
+        return {};
+    }
+    if (decodedBytes(stored, reader.imageFormat()) > Picture::kDecodeBudgetBytes) {
+        error = overBudget(stored);
+        return {};
+    }
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        return stored.transposed();
+    return stored;
+}
+
+} // namespace
+
+Picture Picture::fromEncoded(QByteArray bytes, QString* error)
+{
+    QString why;
+    Picture picture = decode(std::move(bytes), why, DecodeHints{});
+    if (error)
+        *error = picture.isNull() ? why : QString();
+    return picture;
+}
+
+Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
+{
+    QString why;
+    return decode(std::move(bytes), why, hints);
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)
+{
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("the file is empty");
+        return {};
+    }
+    // The same file chosen again, for the other cover say: decoded and held once.
+    const size_t contentHash = qHash(bytes, 0);
+    const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
+    if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
+        return same;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, hints.format);
+    reader.setAutoDetectImageFormat(hints.format.isEmpty());
+    reader.setAutoTransform(true);
+    QSize natural = uprightSizeFromHeader(reader, error);
+    QImage preview;
+    if (natural.isEmpty()) {
+        // Some readers (Apple icons) tell no size before decoding: decode in full, within
+        // the largest picture taken, and learn the size from the result.
+        if (reader.size().isValid())
+            return {};
+        error.clear();
+        const DecodeBudget budget;
+        preview = reader.read();
+        natural = preview.size();
+        if (preview.isNull()) {
+            error = readerError(reader);
+            return {};
+        }
+        if (qint64(natural.width()) * natural.height() > kMaxPixels) {
+            error = tooManyPixels(natural);
+            return {};
+        }
+        if (decodedBytes(natural, preview.format()) > kDecodeBudgetBytes) {
+            error = overBudget(natural);
+            return {};
+        }
+        if (std::max(natural.width(), natural.height()) > longSide) {
+            preview =
+                preview.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+    } else {
+        // The scaled size is given upright: the reader applies the rotation after scaling.
+        QSize previewSize = natural;
+        if (std::max(natural.width(), natural.height()) > longSide)
+            previewSize = natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
+        if (previewSize != natural) {
+            reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
+                                     ? previewSize.transposed()
+                                     : previewSize);
+        }
+        // Formats without scaled reads decode in full first.
+        const DecodeBudget budget;
+        preview = reader.read();
+        if (preview.isNull()) {
+            error = readerError(reader);
+            return {};
+        }
+    }
+
+    auto data = std::make_shared<Data>();
+    data->naturalSize = natural;
+    data->preview = std::move(preview);
+    data->key = nextKey();
+    data->contentHash = contentHash;
+    data->format = hints.format;
+    data->previewLongSide = longSide;
+    buffer.close();
+    data->bytes = std::move(bytes);
+    rememberLive(data);
+    Picture picture;
+    picture.d = std::move(data);
+    return picture;
+}
+
+std::vector<std::weak_ptr<const Picture::Data>>& Picture::livePictures()
+{
+    static std::vector<std::weak_ptr<const Data>> pictures;
+    return pictures;
+}
+
+namespace {
+// Pictures are loaded from any thread a caller likes; the list of live ones is shared.
+std::mutex livePicturesMutex;
+} // namespace
+
+Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes, int previewLongSide)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    for (const std::weak_ptr<const Data>& weak : livePictures()) {
+        const std::shared_ptr<const Data> live = weak.lock();
+        if (live && live->contentHash == contentHash && live->previewLongSide == previewLongSide &&
+            live->bytes == bytes) {
+            // Its own key: a new load is a new picture; the preview and bytes are shared.
+            auto data = std::make_shared<Data>(*live);
+            data->key = nextKey();
+            Picture picture;
+            picture.d = data;
+            livePictures().push_back(data);
+            return picture;
+        }
+    }
+    return {};
+}
+
+void Picture::rememberLive(const std::shared_ptr<const Data>& data)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    std::vector<std::weak_ptr<const Data>>& pictures = livePictures();
+    std::erase_if(pictures, [](const std::weak_ptr<const Data>& weak) { return weak.expired(); });
+    pictures.push_back(data);
+}
+
+Picture Picture::fromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    buffer.close();
+    return fromEncoded(std::move(bytes));
+}
+
+QSize Picture::naturalSize() const { return d ? d->naturalSize : QSize(); }
+
+QImage Picture::previewImage() const { return d ? d->preview : QImage(); }
+
+QImage Picture::fullImage() const
+{
+    if (!d)
+        return {};
+    QByteArray bytes = d->bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, d->format);
+    reader.setAutoDetectImageFormat(d->format.isEmpty());
+    reader.setAutoTransform(true);
+    // The same budget as at load, where the header was judged.
+    if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
+        return {};
+    const BusyCursor busy;
+    const DecodeBudget budget;
+    return reader.read();
+}
+
+QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
+
+qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+bool Picture::hasSameContent(const Picture& other) const
+{
+    if (d == other.d)
+        return true;
+    // The hash rules out almost every other picture at once; the bytes make it certain.
+    return d && other.d && d->contentHash == other.d->contentHash && d->bytes == other.d->bytes;
+}
+
+} // namespace sleevium

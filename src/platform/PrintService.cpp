@@ -1,0 +1,171 @@
+#include "platform/PrintService.h"
+
+#include "model/Units.h"
+#include "platform/PrintableArea.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace sleevium {
+
+namespace {
+
+double pointsPerUnit(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter:
+        return units::kPointsPerInch / (units::kCmPerInch * units::kMmPerCm);
+    case QPageLayout::Point:
+        return 1;
+    case QPageLayout::Inch:
+        return units::kPointsPerInch;
+    case QPageLayout::Pica:
+        return 12;
+    case QPageLayout::Didot:
+        return 1.07;
+    case QPageLayout::Cicero:
+        return 12.84;
+    }
+    return 1;
+}
+
+QString& chosenDefaultPrinter()
+{
+    static QString name;
+    return name;
+}
+
+std::unique_ptr<QPrinter> makePrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Sleevium"));
+    printer->setCreator(QStringLiteral("Sleevium"));
+    return printer;
+}
+
+} // namespace
+
+QString defaultPrinterName()
+{
+    if (!chosenDefaultPrinter().isEmpty())
+        return chosenDefaultPrinter();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void setDefaultPrinterName(const QString& name) { chosenDefaultPrinter() = name; }
+
+// The printer is made on first use: asking the print system for printers can take a while
+// and is not needed until the first print.
+PrintService::PrintService() = default;
+
+PrintService::~PrintService() = default;
+
+QPrinter& PrintService::printer() const
+{
+    if (!m_printer)
+        m_printer = makePrinter();
+    return *m_printer;
+}
+
+void PrintService::setFollowDefaultPrinter(bool follow)
+{
+    m_followDefault = follow;
+    applyDefaultPrinter();
+}
+
+void PrintService::applyDefaultPrinter()
+{
+    if (!m_followDefault)
+        return;
+    const QString name = defaultPrinterName();
+    if (!name.isEmpty() && name != printer().printerName())
+        printer().setPrinterName(name);
+}
+
+void PrintService::setOrientation(PageOrientation orientation)
+{
+    printer().setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+    m_page.orientation = orientation;
+}
+
+PageOrientation PrintService::orientation() const
+{
+    return printer().pageLayout().orientation() == QPageLayout::Landscape
+               ? PageOrientation::Landscape
+               : PageOrientation::Portrait;
+}
+
+void PrintService::paintPicture(const Picture& picture, float x, float y, float width, float height)
+{
+    m_page.steps.push_back(PictureStep{picture, x, y, width, height});
+}
+
+void PrintService::line(float x1, float y1, float x2, float y2)
+{
+    m_currentX = x1;
+    m_currentY = y1;
+    lineTo(x2, y2);
+}
+
+void PrintService::lineTo(float x2, float y2)
+{
+    const LineStep step{m_currentX, m_currentY, x2, y2};
+    m_page.steps.push_back(step);
+    m_currentX = step.x2;
+    m_currentY = step.y2;
+}
+
+void PrintService::discardPage() { m_page.steps.clear(); }
+
+void PrintService::replacePrinter()
+{
+    // A QPrinter whose job failed to start refuses every later change: start over with its
+    // printer and orientation.
+    const QString name = printer().printerName();
+    const QPageLayout::Orientation orientation = printer().pageLayout().orientation();
+    m_printer = makePrinter();
+    if (!name.isEmpty())
+        printer().setPrinterName(name);
+    printer().setPageOrientation(orientation);
+}
+
+bool PrintService::endDocument()
+{
+    RecordedPage page = m_page;
+    page.orientation = orientation();
+    m_page.steps.clear();
+    if (page.isEmpty())
+        return true;
+
+    applyDefaultPrinter();
+    // Full page, then our own offset by the printer's hardware margins in floating point:
+    // Qt's own page margins would round the origin to whole points.
+    printer().setFullPage(true);
+    const QPageLayout layout = printer().pageLayout();
+    // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
+    const double cmPerUnit = units::cmFromPoints(pointsPerUnit(layout.units()));
+    // Qt reports the paper's margins whatever the orientation; a landscape page is turned
+    // onto the paper, and its printable corner with it.
+    QMarginsF margins = layout.minimumMargins();
+    if (layout.orientation() == QPageLayout::Landscape &&
+        printer().outputFormat() == QPrinter::NativeFormat)
+        margins = landscapeMargins(margins, landscapeTurnOf(printer().printerName()));
+
+    QPainter painter;
+    if (!painter.begin(&printer())) {
+        replacePrinter();
+        return false;
+    }
+    const double dotsPerCm = units::dotsPerCm(printer().resolution());
+    const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
+                         margins.top() * cmPerUnit * dotsPerCm);
+    renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
+    const bool ended = painter.end();
+    m_lastSent = std::move(page);
+    return ended;
+}
+
+} // namespace sleevium

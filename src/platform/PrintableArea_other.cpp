@@ -1,0 +1,8 @@
+#include "platform/PrintableArea.h"
+
+namespace sleevium {
+
+// Without CUPS there is no PPD to ask: the print system's own default turn.
+LandscapeTurn landscapeTurnOf(const QString&) { return LandscapeTurn::Clockwise; }
+
+} // namespace sleevium

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace sleevium {
+
+// The lock that keeps a second copy of the program from running on the same settings file.
+// One lock per settings file (its canonical path, hashed, names the lock), so copies that
+// write different files (other homes) run side by side, and copies with a different
+// environment that write the same file do not. Held from the first successful check to the
+// end of the process; a lock left by a copy that was killed is taken over.
+class SingleCopyGuard {
+public:
+    // A folder the lock may go into; `create` makes it (mode 0700) when it is missing.
+    struct Place {
+        QString folder;
+        bool create = false;
+    };
+
+    // The user's runtime folder /run/user/UID, then a per-user folder in /tmp, then the
+    // user's cache folder: all fixed by the user id, not by the environment. Never the
+    // documents folder, which may be synchronised to other machines.
+    static std::vector<Place> defaultPlaces();
+
+    // The first place that is a real folder (no link) owned by this user and closed to
+    // everyone else; empty when there is none. A folder planted by another user is passed.
+    static QString firstSafeFolder(const std::vector<Place>& places);
+
+    // "sleevium-<hash of the canonical settings file path>.lock".
+    static QString lockNameFor(const QString& settingsFile);
+
+    explicit SingleCopyGuard(std::vector<Place> places = defaultPlaces());
+    ~SingleCopyGuard();
+
+    // True when another live copy holds the lock of this settings file. Without a safe
+    // place for the lock, or when it cannot be made, the program starts anyway and says so.
+    bool anotherCopyRunning(const QString& settingsFile);
+
+    // Where the lock is (or would be) for this settings file; empty without a safe place.
+    QString lockPathFor(const QString& settingsFile) const;
+
+private:
+    std::vector<Place> m_places;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace sleevium

@@ -1,0 +1,304 @@
+// The print steps on the recorded page, with the real printer dialog answered by the test.
+#include "cover/CoverPrinting.h"
+#include "CupsScheduler.h"
+#include "ModalDialogDriver.h"
+#include "TestPictures.h"
+#include "model/NumberRules.h"
+#include "platform/CommonDialog.h"
+#include "platform/PrintService.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace sleevium;
+using test::ModalDialogDriver;
+
+namespace {
+
+const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
+
+// The steps of one framed cover.
+std::vector<PageStep> coverSteps(const Picture& p, float x, float y, float w, float h)
+{
+    return {PictureStep{p, x, y, w, h}, LineStep{x, y, x + w, y}, LineStep{x + w, y, x + w, y + h},
+            LineStep{x + w, y + h, x, y + h}, LineStep{x, y + h, x, y}};
+}
+
+std::vector<PageStep> operator+(std::vector<PageStep> a, const std::vector<PageStep>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+enum class Path { Cover1, Cover2, Both };
+
+class PrintSteps : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(test::CupsEnvironment::scheduler()); }
+
+    PrintResult print(Path path, bool landscape)
+    {
+        switch (path) {
+        case Path::Cover1:
+            return printCover1(context, cover1, landscape);
+        case Path::Cover2:
+            return printCover2(context, cover2, landscape);
+        case Path::Both:
+            return printBothCovers(context, cover1, cover2, landscape);
+        }
+        return PrintResult::PrinterFailed;
+    }
+
+    // Answers the printer dialog, noting the orientation and options it was shown with.
+    ModalDialogDriver::Action answer(bool accept)
+    {
+        return [this, accept](QWidget* widget) {
+            auto* printDialog = qobject_cast<QPrintDialog*>(widget);
+            ASSERT_TRUE(printDialog);
+            shownOrientation = printDialog->printer()->pageLayout().orientation();
+            shownOptions = printDialog->options();
+            flagsWhileShown = dialog.flags;
+            accept ? printDialog->accept() : printDialog->reject();
+        };
+    }
+
+    Picture picture1 = test::solidPicture(Qt::red);
+    Picture picture2 = test::solidPicture(Qt::blue);
+    CoverPrintInput cover1{picture1, QStringLiteral("1"), QStringLiteral("2"), 6, 6};
+    CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("14"), 7.5f, 5.9f};
+    PrintService service;
+    CommonDialog dialog;
+    PrintContext context{dialog, service, nullptr, u'.'};
+    std::optional<QPageLayout::Orientation> shownOrientation;
+    QAbstractPrintDialog::PrintDialogOptions shownOptions;
+    int flagsWhileShown = 0;
+};
+
+struct PathCase {
+    const char* name;
+    Path path;
+    bool landscape;
+    // Cover 1 sets the orientation after the dialog, the others before it.
+    QPageLayout::Orientation seenInDialog;
+};
+
+class EachPrintPath : public PrintSteps, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
+{
+    const PathCase& c = GetParam();
+    ModalDialogDriver driver(answer(true));
+    ASSERT_EQ(print(c.path, c.landscape), PrintResult::Printed);
+    EXPECT_EQ(driver.handledCount(), 1);
+
+    EXPECT_EQ(shownOrientation, c.seenInDialog);
+    EXPECT_EQ(flagsWhileShown, 0x8000C);
+    EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintToFile);
+    EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintSelection);
+    EXPECT_FALSE(shownOptions & QAbstractPrintDialog::PrintPageRange);
+    EXPECT_EQ(dialog.flags, 0x80004);
+    EXPECT_TRUE(dialog.cancelError);
+    EXPECT_TRUE(dialog.printerDefault());
+    EXPECT_TRUE(service.followsDefaultPrinter());
+    EXPECT_EQ(service.orientation(),
+              c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
+
+    const RecordedPage& sent = service.lastSentPage();
+    EXPECT_EQ(sent.orientation,
+              c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
+    const auto one = coverSteps(picture1, 1, 2, 12, 12);
+    const auto two = coverSteps(picture2, 2.54f, 14, 15, 11.8f);
+    EXPECT_EQ(sent.steps, c.path == Path::Cover1 ? one : c.path == Path::Cover2 ? two : one + two);
+    EXPECT_TRUE(service.page().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EachPrintPath,
+    testing::Values(PathCase{"Cover1Landscape", Path::Cover1, true, QPageLayout::Portrait},
+                    PathCase{"Cover2Landscape", Path::Cover2, true, QPageLayout::Landscape},
+                    PathCase{"BothLandscape", Path::Both, true, QPageLayout::Landscape},
+                    PathCase{"BothPortrait", Path::Both, false, QPageLayout::Portrait}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintSteps, CancelEndsBeforeAnythingIsDrawn)
+{
+    for (Path path : {Path::Cover1, Path::Cover2, Path::Both}) {
+        service.setOrientation(PageOrientation::Portrait);
+        ModalDialogDriver driver(answer(false));
+        EXPECT_EQ(print(path, true), PrintResult::Cancelled);
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_EQ(dialog.flags, 0x8000C);
+        EXPECT_TRUE(service.page().isEmpty());
+        EXPECT_TRUE(service.lastSentPage().isEmpty());
+        // Only cover 1 would have set it after the dialog.
+        EXPECT_EQ(service.orientation(),
+                  path == Path::Cover1 ? PageOrientation::Portrait : PageOrientation::Landscape);
+    }
+}
+
+TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
+{
+    struct Case {
+        Path path;
+        CoverPrintInput* broken;
+        QString x, y;
+        std::vector<PageStep> left;
+    };
+    const std::vector<Case> cases = {
+        {Path::Cover1, &cover1, QString(), QStringLiteral("2"), {}},
+        {Path::Cover2, &cover2, QStringLiteral("1"), QStringLiteral("abc"), {}},
+        {Path::Both, &cover1, QStringLiteral("1,5"), QStringLiteral("2"), {}},
+        // Cover 1 was drawn; the page is left unsent.
+        {Path::Both, &cover2, QStringLiteral("  "), QStringLiteral("14"),
+         coverSteps(picture1, 1, 2, 12, 12)},
+        // Too large for single precision.
+        {Path::Cover1, &cover1, QStringLiteral("1e39"), QStringLiteral("2"), {}},
+    };
+    for (const Case& c : cases) {
+        const CoverPrintInput saved = *c.broken;
+        c.broken->xText = c.x;
+        c.broken->yText = c.y;
+        ModalDialogDriver driver(answer(true));
+        EXPECT_EQ(print(c.path, false), PrintResult::BadPosition) << c.x.toStdString();
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_EQ(service.page().steps, c.left) << c.x.toStdString();
+        EXPECT_TRUE(service.lastSentPage().isEmpty());
+        *c.broken = saved;
+    }
+    // A later print sends its own page only.
+    ModalDialogDriver driver(answer(true));
+    ASSERT_EQ(print(Path::Cover2, false), PrintResult::Printed);
+    EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
+}
+
+TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
+{
+    cover1.xText = QStringLiteral("-1.5");
+    cover1.yText = QStringLiteral("40");
+    cover1.previewWidthCm = 0;
+    ModalDialogDriver driver(answer(true));
+    ASSERT_EQ(print(Path::Cover1, false), PrintResult::Printed);
+    EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture1, -1.5f, 40, 0, 12));
+}
+
+TEST(PrintServiceRecording, LinesFromTheCurrentPoint)
+{
+    ASSERT_TRUE(test::CupsEnvironment::scheduler());
+    PrintService service;
+    service.line(0.5f, 0.25f, 2.54f, 1);
+    service.lineTo(1, 1);
+    service.lineTo(3, 4);
+    ASSERT_EQ(service.page().steps.size(), 3u);
+    EXPECT_EQ(service.page().steps[0], (PageStep{LineStep{0.5f, 0.25f, 2.54f, 1}}));
+    EXPECT_EQ(service.page().steps[1], (PageStep{LineStep{2.54f, 1, 1, 1}}));
+    EXPECT_EQ(service.page().steps[2], (PageStep{LineStep{1, 1, 3, 4}}));
+    service.discardPage();
+    EXPECT_TRUE(service.page().isEmpty());
+}
+
+// The image objects in a PDF file: pdfimages lists each drawing of an image, with the
+// number of the object it draws.
+int imageObjectsIn(const QString& pdf)
+{
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!list.waitForFinished(60000) || list.exitCode() != 0)
+        return -1;
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
+    QSet<QString> objects;
+    // Two heading lines; then page, num, type, width, height, color, comp, bpc, enc, interp,
+    // object, ID...
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 10)
+            objects.insert(fields[10]);
+    }
+    return int(objects.size());
+}
+
+QByteArray jpegBytes(QRgb colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+struct SharingCase {
+    const char* name;
+    // Picture on cover 1 and cover 2.
+    std::function<std::pair<Picture, Picture>()> pictures;
+    int imagesInPdf;
+};
+
+class PictureSharing : public testing::TestWithParam<SharingCase> {};
+
+TEST_P(PictureSharing, EachPictureOnThePageIsEmbeddedOnce)
+{
+    const auto [one, two] = GetParam().pictures();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintService service;
+    service.printer().setOutputFormat(QPrinter::PdfFormat);
+    service.printer().setOutputFileName(pdf);
+    service.paintPicture(one, 2.54f, 1.1f, 12.1f, 12.1f);
+    service.paintPicture(two, 2.54f, 14, 12.1f, 12.1f);
+    ASSERT_TRUE(service.endDocument());
+    EXPECT_EQ(imageObjectsIn(pdf), GetParam().imagesInPdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothCovers, PictureSharing,
+    testing::Values(
+        // As the placeholder on both covers: one picture shown twice.
+        SharingCase{"OnePictureTwice",
+                    [] {
+                        const Picture p = Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40)));
+                        return std::pair{p, p};
+                    },
+                    1},
+        // The same file chosen for each cover: two loads of the same bytes.
+        SharingCase{"SameBytesLoadedTwice",
+                    [] {
+                        return std::pair{Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40))),
+                                         Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40)))};
+                    },
+                    1},
+        SharingCase{"TwoPictures",
+                    [] {
+                        return std::pair{Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40))),
+                                         Picture::fromEncoded(jpegBytes(qRgb(40, 40, 200)))};
+                    },
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintServiceRecording, FreshPrinterAfterAJobThatCouldNotStart)
+{
+    test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler);
+    const int jobsBefore = scheduler->jobCount();
+    PrintService service;
+    // What Qt leaves when it finds no print server: PDF output with no file to write.
+    service.printer().setOutputFileName(QString());
+    service.printer().setOutputFormat(QPrinter::PdfFormat);
+    service.line(1, 1, 2, 2);
+    EXPECT_FALSE(service.endDocument());
+
+    service.setFollowDefaultPrinter(true);
+    service.line(1, 1, 2, 2);
+    EXPECT_TRUE(service.endDocument());
+    EXPECT_EQ(service.printer().printerName(), scheduler->queueName());
+    EXPECT_EQ(scheduler->jobCount(), jobsBefore + 1);
+}
+
+} // namespace

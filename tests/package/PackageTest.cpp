@@ -1,0 +1,375 @@
+// The Debian package as a user gets it: the .deb CPack built, unpacked into a temporary
+// folder (nothing is installed on the machine) and run from there. Whatever the running
+// program loads must come from packages its Depends pull in.
+
+#include "TestEnvironment.h"
+#include "WaylandCompositor.h"
+#include "WaylandProtocolLog.h"
+#include "XDisplay.h"
+#include "model/CoverGeometryDefaults.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace sleevium;
+using test::XDisplay;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Sleevium 8.31");
+constexpr int kWaitMs = 30000;
+constexpr int kIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+struct ToolResult {
+    bool ok = false; // started, finished in time and exited 0
+    QByteArray output;
+    QByteArray errors;
+};
+
+ToolResult runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    ToolResult result;
+    if (!tool.waitForStarted(kWaitMs))
+        return result;
+    if (!tool.waitForFinished(kWaitMs)) {
+        tool.kill();
+        tool.waitForFinished(kWaitMs);
+        return result;
+    }
+    result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    result.output = tool.readAllStandardOutput();
+    result.errors = tool.readAllStandardError();
+    return result;
+}
+
+QString packageFile()
+{
+    const QDir dir(QStringLiteral(SLEEVIUM_PACKAGE_DIR));
+    const QStringList debs = dir.entryList({QStringLiteral("sleevium_*.deb")}, QDir::Files);
+    return debs.size() == 1 ? dir.filePath(debs.first()) : QString();
+}
+
+// The package names a Depends field allows, every alternative of every entry.
+QStringList packageNames(const QString& field)
+{
+    QStringList names;
+    for (const QString& entry : field.split(QRegularExpression(QStringLiteral("[,|]")))) {
+        QString name = entry.trimmed().section(u' ', 0, 0).section(u'(', 0, 0);
+        name = name.section(u':', 0, 0); // multi-arch qualifier (":any")
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+// The installed packages of this machine as a graph: each one's Depends and Pre-Depends,
+// and which installed packages provide each virtual one.
+class InstalledPackages {
+public:
+    bool load()
+    {
+        const ToolResult query = runTool(
+            QStringLiteral("dpkg-query"),
+            {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}\t${Package}\t"
+                                                  "${Provides}\t${Depends}, ${Pre-Depends}\n")});
+        if (!query.ok)
+            return false;
+        for (const QString& line : QString::fromUtf8(query.output).split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() != 4 || !fields[0].startsWith(QStringLiteral("ii")))
+                continue;
+            m_depends.insert(fields[1], packageNames(fields[3]));
+            for (const QString& virtualName : packageNames(fields[2]))
+                m_providers[virtualName] << fields[1];
+        }
+        return !m_depends.isEmpty();
+    }
+
+    // Every installed package a Depends field pulls in, followed through their own.
+    QSet<QString> closure(const QString& depends) const
+    {
+        QSet<QString> reached;
+        QStringList todo = packageNames(depends);
+        while (!todo.isEmpty()) {
+            const QString name = todo.takeLast();
+            QStringList candidates = m_providers.value(name);
+            if (m_depends.contains(name))
+                candidates << name;
+            for (const QString& package : candidates) {
+                if (reached.contains(package))
+                    continue;
+                reached.insert(package);
+                todo << m_depends.value(package);
+            }
+        }
+        return reached;
+    }
+
+private:
+    QHash<QString, QStringList> m_depends;
+    QHash<QString, QStringList> m_providers;
+};
+
+// The shared objects (libraries and plugins) a running process has mapped.
+QStringList loadedSharedObjects(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression sharedObject(QStringLiteral(R"(\.so(\.[0-9.]+)?$)"));
+    QSet<QString> paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        const QString path = slash < 0 ? QString() : QString::fromLocal8Bit(line.mid(slash));
+        if (sharedObject.match(path).hasMatch())
+            paths.insert(path);
+    }
+    QStringList sorted(paths.begin(), paths.end());
+    sorted.sort();
+    return sorted;
+}
+
+// The packages that own each file, by dpkg's database. Debian 12 merged /lib into /usr/lib
+// but its database still names most of those files under /lib.
+QHash<QString, QStringList> owners(const QStringList& paths)
+{
+    QHash<QString, QStringList> found;
+    const auto ask = [&](const QStringList& asked, const auto& original) {
+        const ToolResult search =
+            runTool(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-S")} + asked);
+        for (const QString& line : QString::fromUtf8(search.output).split(u'\n')) {
+            const qsizetype colon = line.indexOf(QStringLiteral(": /"));
+            if (colon < 0)
+                continue;
+            QStringList packages;
+            for (const QString& p : line.left(colon).split(QStringLiteral(", ")))
+                packages << p.section(u':', 0, 0);
+            found.insert(original(line.mid(colon + 2)), packages);
+        }
+    };
+    ask(paths, [](const QString& p) { return p; });
+    QStringList unmerged;
+    for (const QString& path : paths)
+        if (!found.contains(path) && path.startsWith(QStringLiteral("/usr/lib/")))
+            unmerged << path.mid(4);
+    if (!unmerged.isEmpty())
+        ask(unmerged, [](const QString& p) { return QStringLiteral("/usr") + p; });
+    return found;
+}
+
+QByteArray defaultFileBytes()
+{
+    CoverGeometryTable table;
+    CoverGeometryDefaults::resetToDefaults(table);
+    return SettingsFile::serialize(table, u'.');
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PackageTest : public testing::Test {
+protected:
+    QTemporaryDir root;
+    QString deb;
+    QString depends;
+
+    QString unpacked() const { return root.filePath(QStringLiteral("unpacked")); }
+    QString home() const { return root.filePath(QStringLiteral("home")); }
+    QString settingsFile() const
+    {
+        return home() + QStringLiteral("/Documents/Sleevium/sleevium.slv");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        deb = packageFile();
+        ASSERT_FALSE(deb.isEmpty()) << "no package in " << SLEEVIUM_PACKAGE_DIR;
+        const ToolResult field = runTool(QStringLiteral("dpkg-deb"),
+                                         {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+        ASSERT_TRUE(field.ok);
+        depends = QString::fromUtf8(field.output).trimmed();
+        ASSERT_TRUE(
+            runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked()}).ok);
+        ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/.config")));
+        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("runtime"))));
+        ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    std::unique_ptr<QProcess> launch(QProcessEnvironment env)
+    {
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
+        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("CUPS_SERVER"), root.filePath(QStringLiteral("no-cups")));
+        // Nothing of the build tree: the package's program with the system's Qt.
+        for (const char* name :
+             {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+            env.remove(QString::fromLatin1(name));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(root.path());
+        process->start(unpacked() + QStringLiteral("/usr/bin/sleevium"), {});
+        EXPECT_TRUE(process->waitForStarted(kWaitMs));
+        return process;
+    }
+
+    // Every shared object the program has loaded belongs to a package in the closure of the
+    // package's Depends.
+    void expectLoadsCoveredByDepends(qint64 pid)
+    {
+        InstalledPackages installed;
+        ASSERT_TRUE(installed.load());
+        const QSet<QString> allowed = installed.closure(depends);
+        const QStringList loaded = loadedSharedObjects(pid);
+        ASSERT_FALSE(loaded.isEmpty());
+        const QHash<QString, QStringList> owner = owners(loaded);
+        QSet<QString> used;
+        for (const QString& path : loaded) {
+            SCOPED_TRACE(qPrintable(path));
+            ASSERT_TRUE(owner.contains(path)) << "no package owns it";
+            const QStringList packages = owner.value(path);
+            used.unite(QSet<QString>(packages.begin(), packages.end()));
+            EXPECT_TRUE(std::any_of(packages.begin(), packages.end(),
+                                    [&](const QString& p) { return allowed.contains(p); }))
+                << qPrintable(packages.join(u',')) << " is not pulled in by "
+                << qPrintable(depends);
+        }
+        QStringList names(used.begin(), used.end());
+        names.sort();
+        std::printf("%lld shared objects from %lld packages: %s\n", qlonglong(loaded.size()),
+                    qlonglong(names.size()), qPrintable(names.join(u' ')));
+    }
+
+    static void expectCleanExit(QProcess& process)
+    {
+        ASSERT_TRUE(process.waitForFinished(kWaitMs)) << "the program did not end";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+};
+
+TEST_F(PackageTest, DependsNameThePluginsShlibdepsCannotSee)
+{
+    const QStringList names = packageNames(depends);
+    for (const char* package :
+         {"qt6-image-formats-plugins", "qt6-wayland", "libcups2", "libqt6gui6", "libc6"})
+        EXPECT_TRUE(names.contains(QLatin1String(package)))
+            << package << " in " << qPrintable(depends);
+}
+
+TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
+{
+    XDisplay display;
+    ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
+    auto app = launch(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
+    const QStringList windows = display.waitForWindows(app->processId(), kTitle);
+    ASSERT_EQ(windows.size(), 1) << "no main window";
+
+    expectLoadsCoveredByDepends(app->processId());
+
+    ASSERT_TRUE(display.activate(windows.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+    EXPECT_EQ(app->readAllStandardError(), QByteArray());
+}
+
+TEST_F(PackageTest, OnWaylandEverythingTheProgramLoadsComesFromItsDepends)
+{
+    test::WaylandCompositor compositor;
+    ASSERT_TRUE(compositor.start()) << qPrintable(compositor.errorString());
+    QProcessEnvironment env =
+        compositor.clientEnvironment(QProcessEnvironment::systemEnvironment());
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    auto app = launch(env);
+    test::WaylandProtocolLog log;
+    ASSERT_TRUE(log.readUntilToplevel(*app, kTitle, kWaitMs)) << "no window shown";
+
+    expectLoadsCoveredByDepends(app->processId());
+
+    ::kill(pid_t(app->processId()), SIGTERM);
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+}
+
+TEST_F(PackageTest, TheDesktopFindsItsEntryIconsMetainfoAndManual)
+{
+    const QString share = unpacked() + QStringLiteral("/usr/share/");
+    const QByteArray entry = readAll(share + QStringLiteral("applications/sleevium.desktop"));
+    EXPECT_TRUE(entry.contains("\nExec=sleevium\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=sleevium\n"));
+    EXPECT_TRUE(entry.contains("\nStartupNotify=false\n")) << "a second copy shows no window";
+
+    for (const int side : kIconSides) {
+        SCOPED_TRACE(side);
+        const QImage icon(share +
+                          QStringLiteral("icons/hicolor/%1x%1/apps/sleevium.png").arg(side));
+        EXPECT_EQ(icon.size(), QSize(side, side));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "round, with see-through corners";
+        EXPECT_EQ(qAlpha(icon.pixel(side / 2, side / 2)), 0) << "a hole in the middle";
+    }
+
+    // The scalable icon shows the same disc as the largest picture.
+    const QString png = root.filePath(QStringLiteral("svg.png"));
+    ASSERT_TRUE(runTool(QStringLiteral("rsvg-convert"),
+                        {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-h"),
+                         QStringLiteral("256"), QStringLiteral("-o"), png,
+                         share + QStringLiteral("icons/hicolor/scalable/apps/sleevium.svg")})
+                    .ok);
+    const QImage drawn = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage(share + QStringLiteral("icons/hicolor/256x256/apps/sleevium.png"))
+                               .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), picture.size());
+    qint64 difference = 0;
+    int far = 0; // pixels that differ by more than an edge's smoothing would
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = picture.pixel(x, y);
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            difference += d;
+            far += d > 128;
+        }
+    }
+    EXPECT_LT(double(difference) / (256 * 256), 4.0) << "mean difference per pixel";
+    EXPECT_LT(far, 256 * 4) << "pixels far off";
+
+    const QByteArray metainfo =
+        readAll(share + QStringLiteral("metainfo/") + QStringLiteral(SLEEVIUM_APPSTREAM_ID) +
+                QStringLiteral(".metainfo.xml"));
+    EXPECT_TRUE(metainfo.contains("<release version=\"8.31\""));
+    EXPECT_TRUE(metainfo.contains("<launchable type=\"desktop-id\">sleevium.desktop</launchable>"));
+    EXPECT_FALSE(metainfo.contains("screenshot"));
+    const QByteArray manual = readAll(share + QStringLiteral("man/man1/sleevium.1"));
+    EXPECT_TRUE(manual.contains(".TH SLEEVIUM 1")) << "the manual page";
+    EXPECT_TRUE(manual.contains("Sleevium 8.31"));
+}
+
+} // namespace
