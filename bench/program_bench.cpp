@@ -194,9 +194,9 @@ int pressMode(int argc, char** argv)
             accepted = Clock::now();
             test::ModalDialogDriver::accept(shown);
         });
-        const PrintResult result = pictures.size() == 1
-                                       ? printCover1(context, input(0), false)
-                                       : printBothCovers(context, input(0), input(1), false);
+        const PrintResult result =
+            pictures.size() == 1 ? printCover(context, CoverSlot::Cover1, input(0), false).result
+                                 : printBothCovers(context, input(0), input(1), false).result;
         const auto handedOn = Clock::now();
         // The watch looks every few milliseconds at most; the close is long seen by now.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,5 +1,7 @@
 #include "app/frm_Main.h"
 
+#include "AppLog.h"
+
 #include "app/AppInfo.h"
 #include "app/DataFolder.h"
 #include "app/ResetToDefaults.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -35,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -94,6 +98,36 @@ protected:
 
 void printError(const QString& line) { std::fprintf(stderr, "sleevium: %s\n", qPrintable(line)); }
 
+// The end of the desktop session reaches the application as a Quit event, before Qt closes
+// the windows: from then on nobody is there to answer a message.
+class SessionEndWatch : public QObject {
+public:
+    SessionEndWatch(QObject* parent, bool& unattended)
+        : QObject(parent)
+        , m_unattended(unattended)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            m_unattended = true;
+        return false;
+    }
+
+private:
+    bool& m_unattended;
+};
+
+QString asSentenceEnd(QString text)
+{
+    text = text.trimmed();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
 // The placeholder's preview is decoded at twice the size the screen shows it (so a cover
 // made larger stays sharp), far quicker than the full 1080 x 1080 decode, which printing
 // makes. Its format is known, so no other image reader is asked.
@@ -134,6 +168,7 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
         CoverSlotControls{cmb_TypeB, txt_CDX_B, txt_CDY_B, txtSize2h, txtSize2v, ImageB},
         chk_landscape1, m_decimalSeparator);
     connectHandlers();
+    new SessionEndWatch(this, m_unattended);
 }
 
 frm_Main::~frm_Main() = default;
@@ -344,11 +379,12 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     if (m_services.anotherCopyRunning(SettingsFile(folder.path).path()))
         return LoadResult::EndProgram;
     m_dataFolder = folder.path;
-    if (!folder.problem.isEmpty())
+    if (!folder.problem.isEmpty()) {
         printError(folder.problem);
-    // Only now that no other copy can be saving: what a killed save left behind.
-    else if (!m_dataFolder.isEmpty())
+    } else if (!m_dataFolder.isEmpty()) {
+        // Only now that no other copy can be saving: what a killed save left behind.
         SettingsFile(m_dataFolder).removeLeftovers();
+    }
 
     centreOnScreen();
 
@@ -392,7 +428,9 @@ void frm_Main::centreOnScreen()
     if (!screen)
         return;
     // The outer size: client area, menu bar and, where the platform knows it already, the
-    // frame. Not clamped: a window larger than the screen starts above or left of it.
+    // frame. Centred on the whole screen, then kept inside its available area (without
+    // panels), the top-left corner first: a window larger than the screen (high scaling on a
+    // small screen) keeps its title bar and menu on it and runs off at the right and bottom.
     adjustSize();
     // On Wayland the compositor places every window; a client's position is ignored.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
@@ -400,8 +438,14 @@ void frm_Main::centreOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = size().grownBy(frame);
     const QRect full = screen->geometry();
-    const int top = full.top() + (full.height() - outer.height()) / 2;
-    const int left = full.left() + (full.width() - outer.width()) / 2;
+    const QRect area = screen->availableGeometry();
+    const auto inside = [](int start, int areaStart, int areaLength, int length) {
+        return std::max(std::min(start, areaStart + areaLength - length), areaStart);
+    };
+    const int top = inside(full.top() + (full.height() - outer.height()) / 2, area.top(),
+                           area.height(), outer.height());
+    const int left = inside(full.left() + (full.width() - outer.width()) / 2, area.left(),
+                            area.width(), outer.width());
     move(left, top);
 }
 
@@ -417,33 +461,71 @@ void frm_Main::moveEvent(QMoveEvent* event)
 void frm_Main::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (m_ending)
+    if (m_ended || m_closing)
         return;
-    saveSettings();
+    m_closing = true;
+    const QString failure = saveSettings();
+    if (!m_unattended)
+        tell(failure);
     endNow();
 }
 
-void frm_Main::saveSettings()
+void frm_Main::closeUnattended()
 {
+    m_unattended = true;
+    // While a failed save is being told, Qt takes no second close: nobody will answer.
+    if (m_closing)
+        return endNow();
+    close();
+}
+
+// Each failure gives one line on stderr and a sentence for the user.
+QString frm_Main::saveSettings()
+{
+    QStringList told;
     if (const SettingsWriteResult stored = SettingsStore::storePath(cd_OpenPrint.currentFolder());
-        !stored.ok)
+        !stored.ok) {
         printError(
             QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
+        told << QStringLiteral("The working folder could not be saved in the settings store: %1")
+                    .arg(asSentenceEnd(stored.error));
+    }
+    const QString lost =
+        QStringLiteral("The positions and sizes changed since the last start are lost.");
     if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
-        return;
+        told << QStringLiteral(
+                    "The settings could not be saved: there is no folder to keep them in.")
+             << lost;
+        return told.join(u' ');
     }
     const SettingsFile file(m_dataFolder);
     const SettingsWriteResult written = file.write(m_table, m_decimalSeparator);
-    if (!written.ok)
-        printError(QStringLiteral("settings not saved to %1: %2")
-                       .arg(QDir::toNativeSeparators(file.path()), written.error));
+    if (!written.ok) {
+        const QString path = QDir::toNativeSeparators(file.path());
+        printError(QStringLiteral("settings not saved to %1: %2").arg(path, written.error));
+        told << QStringLiteral("The settings could not be saved to \"%1\": %2")
+                    .arg(path, asSentenceEnd(written.error))
+             << lost;
+    }
+    return told.join(u' ');
 }
 
 void frm_Main::endNow()
 {
-    m_ending = true;
+    if (m_ended)
+        return;
+    m_ended = true;
     m_services.endProgram();
+}
+
+void frm_Main::tell(const QString& failure)
+{
+    if (failure.isEmpty())
+        return;
+    qCInfo(lcApp).noquote() << "told:" << failure;
+    QMessageBox box(QMessageBox::Warning, AppInfo::title(), failure, QMessageBox::Ok, this);
+    box.exec();
 }
 
 void frm_Main::cmb_TypeA_Click() { m_editing->typeSelection(CoverSlot::Cover1); }
@@ -459,20 +541,20 @@ void frm_Main::txt_CDY_B_Change() { m_editing->positionEditY(CoverSlot::Cover2);
 
 void frm_Main::ImageA_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageA, *m_picSizer, *cmb_TypeA, this);
+    tell(failureMessage(selectPicture(cd_OpenPrint, *ImageA, *m_picSizer, *cmb_TypeA, this)));
 }
 void frm_Main::ImageB_Click()
 {
-    selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this);
+    tell(failureMessage(selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this)));
 }
 // Taken as if chosen in the open dialog, without the dialog's own effects.
 void frm_Main::ImageA_DragDrop(const QString& path)
 {
-    takePicture(path, *ImageA, *m_picSizer, *cmb_TypeA);
+    tell(failureMessage(takePicture(path, *ImageA, *m_picSizer, *cmb_TypeA)));
 }
 void frm_Main::ImageB_DragDrop(const QString& path)
 {
-    takePicture(path, *ImageB, *m_picSizer, *cmb_TypeB);
+    tell(failureMessage(takePicture(path, *ImageB, *m_picSizer, *cmb_TypeB)));
 }
 
 CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const
@@ -488,20 +570,25 @@ PrintContext frm_Main::printContext()
 void frm_Main::cmd_PrintA_Click()
 {
     PrintContext context = printContext();
-    printCover1(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A), chk_landscape1->isChecked());
+    tell(failureMessage(printCover(context, CoverSlot::Cover1,
+                                   printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
+                                   chk_landscape1->isChecked())));
 }
 
 void frm_Main::cmd_PrintB_Click()
 {
     PrintContext context = printContext();
-    printCover2(context, printInputOf(ImageB, txt_CDX_B, txt_CDY_B), chk_landscape1->isChecked());
+    tell(failureMessage(printCover(context, CoverSlot::Cover2,
+                                   printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
+                                   chk_landscape1->isChecked())));
 }
 
 void frm_Main::cmd_PrintAB_Click()
 {
     PrintContext context = printContext();
-    printBothCovers(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
-                    printInputOf(ImageB, txt_CDX_B, txt_CDY_B), chk_landscape1->isChecked());
+    tell(failureMessage(printBothCovers(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
+                                        printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
+                                        chk_landscape1->isChecked())));
 }
 
 void frm_Main::mnu_reset_Click()

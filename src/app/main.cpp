@@ -39,7 +39,7 @@ int main()
         return 0;
 
     QObject::connect(&terminationSignals, &sleevium::TerminationSignals::terminationRequested,
-                     &window, &QWidget::close);
+                     &window, &sleevium::frm_Main::closeUnattended);
     // Only the window's own close handler ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     window.show();

@@ -1,5 +1,7 @@
 #include "cover/CoverPrinting.h"
 
+#include "CoverLog.h"
+
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
 
@@ -21,10 +23,7 @@ std::optional<float> toSingle(const std::optional<double>& value)
 
 void setOrientation(PrintService& service, bool landscape)
 {
-    if (landscape)
-        service.setOrientation(PageOrientation::Landscape);
-    if (!landscape)
-        service.setOrientation(PageOrientation::Portrait);
+    service.setOrientation(landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
 }
 
 // The printer dialog and the default-printer settings around it.
@@ -42,17 +41,38 @@ bool choosePrinter(PrintContext& context)
     return true;
 }
 
-// The picture stretched into its rectangle and a frame on its edges.
-bool drawCover(PrintContext& context, const CoverPrintInput& cover)
+// The position a text gives, in single precision; nothing when it gives none, and then
+// tooLarge tells a number beyond single precision from a text that is no number.
+std::optional<float> positionOf(PrintContext& context, const QString& text, bool& tooLarge)
 {
-    const std::optional<float> x =
-        toSingle(numbers::wholeTextValue(cover.xText, context.decimalSeparator));
+    const std::optional<double> value = numbers::wholeTextValue(text, context.decimalSeparator);
+    tooLarge = value.has_value();
+    return toSingle(value);
+}
+
+// The picture stretched into its rectangle and a frame on its edges; false with the box that
+// gives no position noted in the outcome.
+bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
+               PrintOutcome& outcome)
+{
+    const auto fail = [&](PositionBox box, bool tooLarge) {
+        qCInfo(lcCover).noquote() << "cover" << number << "not printed: its position"
+                                  << (box == PositionBox::X ? "X" : "Y")
+                                  << (tooLarge ? "is too large:" : "is not a number:")
+                                  << (box == PositionBox::X ? cover.xText : cover.yText);
+        outcome.result = PrintResult::BadPosition;
+        outcome.badCover = number;
+        outcome.badBox = box;
+        outcome.tooLarge = tooLarge;
+        return false;
+    };
+    bool tooLarge = false;
+    const std::optional<float> x = positionOf(context, cover.xText, tooLarge);
     if (!x)
-        return false;
-    const std::optional<float> y =
-        toSingle(numbers::wholeTextValue(cover.yText, context.decimalSeparator));
+        return fail(PositionBox::X, tooLarge);
+    const std::optional<float> y = positionOf(context, cover.yText, tooLarge);
     if (!y)
-        return false;
+        return fail(PositionBox::Y, tooLarge);
     const float w = 2 * cover.previewWidthCm;
     const float h = 2 * cover.previewHeightCm;
     PrintService& service = context.service;
@@ -64,9 +84,20 @@ bool drawCover(PrintContext& context, const CoverPrintInput& cover)
     return true;
 }
 
-PrintResult finish(PrintService& service)
+PrintOutcome finish(PrintService& service, PrintOutcome outcome)
 {
-    return service.endDocument() ? PrintResult::Printed : PrintResult::PrinterFailed;
+    outcome.job = service.endDocument();
+    outcome.result = outcome.job ? PrintResult::Printed : PrintResult::PrinterFailed;
+    return outcome;
+}
+
+PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = PrintResult::Printed)
+{
+    PrintOutcome outcome;
+    outcome.result = result;
+    outcome.firstCover = firstCover;
+    outcome.lastCover = lastCover;
+    return outcome;
 }
 
 // Cover 1 sets the orientation after the printer dialog; cover 2 and both covers before it,
@@ -90,32 +121,78 @@ bool preparePage(PrintContext& context, bool landscape, Orient when)
 
 } // namespace
 
-PrintResult printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
+                        bool landscape)
 {
-    if (!preparePage(context, landscape, Orient::AfterDialog))
-        return PrintResult::Cancelled;
-    if (!drawCover(context, cover))
-        return PrintResult::BadPosition;
-    return finish(context.service);
+    const int number = slot == CoverSlot::Cover1 ? 1 : 2;
+    PrintOutcome outcome = outcomeFor(number, number);
+    if (!preparePage(context, landscape,
+                     slot == CoverSlot::Cover1 ? Orient::AfterDialog : Orient::BeforeDialog))
+        return outcomeFor(number, number, PrintResult::Cancelled);
+    if (!drawCover(context, cover, number, outcome))
+        return outcome;
+    return finish(context.service, outcome);
 }
 
-PrintResult printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape)
+PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
+                             const CoverPrintInput& cover2, bool landscape)
 {
+    PrintOutcome outcome = outcomeFor(1, 2);
     if (!preparePage(context, landscape, Orient::BeforeDialog))
-        return PrintResult::Cancelled;
-    if (!drawCover(context, cover))
-        return PrintResult::BadPosition;
-    return finish(context.service);
+        return outcomeFor(1, 2, PrintResult::Cancelled);
+    if (!drawCover(context, cover1, 1, outcome) || !drawCover(context, cover2, 2, outcome))
+        return outcome;
+    return finish(context.service, outcome);
 }
 
-PrintResult printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
-                            const CoverPrintInput& cover2, bool landscape)
+QString failureMessage(const PrintOutcome& outcome)
 {
-    if (!preparePage(context, landscape, Orient::BeforeDialog))
-        return PrintResult::Cancelled;
-    if (!drawCover(context, cover1) || !drawCover(context, cover2))
-        return PrintResult::BadPosition;
-    return finish(context.service);
+    const QString subject = outcome.firstCover == outcome.lastCover
+                                ? QStringLiteral("Cover %1 was").arg(outcome.firstCover)
+                                : QStringLiteral("Covers %1 and %2 were")
+                                      .arg(outcome.firstCover)
+                                      .arg(outcome.lastCover);
+    const QString notPrinted = subject + QStringLiteral(" not printed: ");
+    switch (outcome.result) {
+    case PrintResult::Printed:
+    case PrintResult::Cancelled:
+        return {};
+    case PrintResult::BadPosition: {
+        const QString box =
+            outcome.badBox == PositionBox::X ? QStringLiteral("X") : QStringLiteral("Y");
+        const QString which = outcome.firstCover == outcome.lastCover
+                                  ? QStringLiteral("its print position %1").arg(box)
+                                  : QStringLiteral("the print position %1 of cover %2")
+                                        .arg(box)
+                                        .arg(outcome.badCover);
+        return notPrinted + which +
+               (outcome.tooLarge ? QStringLiteral(" is too large.")
+                                 : QStringLiteral(" is not a number."));
+    }
+    case PrintResult::PrinterFailed:
+        break;
+    }
+    const PrintJobResult& job = outcome.job;
+    switch (job.status) {
+    case PrintJobResult::Status::Sent:
+        return {};
+    case PrintJobResult::Status::NoPrinter:
+        return notPrinted +
+               QStringLiteral("no printer was found. Set up a printer, then print again.");
+    case PrintJobResult::Status::NotStarted:
+        return notPrinted +
+               QStringLiteral("the print job for the printer \"%1\" could not be started.")
+                   .arg(job.printer);
+    case PrintJobResult::Status::Refused: {
+        QString said = job.reason.trimmed();
+        if (!said.endsWith(u'.'))
+            said += u'.';
+        return notPrinted +
+               QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
+                   .arg(job.printer, said);
+    }
+    }
+    return {};
 }
 
 } // namespace sleevium

@@ -37,33 +37,51 @@ float measuredRatio(const PicSizer& sizer)
 
 } // namespace
 
-bool selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer, QComboBox& type,
-                   QWidget* dialogParent)
+PictureChoice selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
+                            QComboBox& type, QWidget* dialogParent)
 {
     dialog.cancelError = true;
     dialog.filter = QString::fromUtf16(kPictureFilter);
     if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
-        return false;
+        return {};
     return takePicture(dialog.fileName, preview, sizer, type);
 }
 
-bool takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer, QComboBox& type)
+PictureChoice takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer,
+                          QComboBox& type)
 {
-    const std::optional<Picture> picture = loadPicture(path);
-    if (!picture)
-        return false;
-    preview.setPicture(*picture);
+    using Result = PictureChoice::Result;
+    const PictureLoadResult loaded = loadPictureFile(path);
+    if (!loaded)
+        return {Result::Unreadable, path, loaded.error};
+    preview.setPicture(*loaded.picture);
     sizer.setPicture(preview.picture());
 
-    // Measured twice on purpose: the first switch runs the type selection nested, and the
-    // second test reads the sizer again afterwards.
-    const float first = measuredRatio(sizer);
-    if (first > kSquareAbove && first < kSquareBelow)
+    // The type selection that a switch runs leaves the sizer as it is, and the bands do not
+    // overlap: one measurement decides.
+    const float ratio = measuredRatio(sizer);
+    if (ratio > kSquareAbove && ratio < kSquareBelow)
         type.setCurrentIndex(kFrontUsPosition);
-    const float second = measuredRatio(sizer);
-    if (second > kBackWithSpineAbove && second < kBackWithSpineBelow)
+    else if (ratio > kBackWithSpineAbove && ratio < kBackWithSpineBelow)
         type.setCurrentIndex(kBackWithSpineUsPosition);
-    return true;
+    return {Result::Taken, path, {}};
+}
+
+QString failureMessage(const PictureChoice& choice)
+{
+    if (choice.result != PictureChoice::Result::Unreadable)
+        return {};
+    QString reason = choice.reason.trimmed();
+    if (reason.isEmpty())
+        reason = QStringLiteral("it is no picture Sleevium can read");
+    // The loader's reasons read as the end of this sentence; "Unsupported image format" is
+    // lowered, an abbreviation such as "GIF" is not.
+    if (reason.size() > 1 && reason[0].isUpper() && reason[1].isLower())
+        reason[0] = reason[0].toLower();
+    if (!reason.endsWith(u'.'))
+        reason += u'.';
+    return QStringLiteral("The picture \"%1\" was not loaded: %2 The cover keeps its picture.")
+        .arg(choice.file, reason);
 }
 
 std::optional<QString> singleDroppedFile(const QMimeData& data)

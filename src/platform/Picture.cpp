@@ -48,13 +48,17 @@ private:
     int m_previous;
 };
 
+// Bits a pixel of a header's format; 0 when the reader does not tell.
+int pixelBits(QImage::Format format)
+{
+    return format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
+}
+
 // The memory a decode of this header takes: its pixels at the header's depth, and at least
 // 32 bits a pixel, which most readers decode into whatever the file stores.
 qint64 decodedBytes(QSize size, QImage::Format format)
 {
-    const int bits = format == QImage::Format_Invalid
-                         ? 32
-                         : std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    const int bits = std::max(32, pixelBits(format));
     return qint64(size.width()) * size.height() * bits / 8;
 }
 
@@ -75,9 +79,11 @@ QString readerError(const QImageReader& reader)
 
 QString tooManyPixels(QSize size)
 {
-    return QStringLiteral("the picture is too large (%1 x %2 pixels)")
+    return QStringLiteral("the picture is too large (%1 x %2 pixels; the largest taken has %3 "
+                          "megapixels)")
         .arg(size.width())
-        .arg(size.height());
+        .arg(size.height())
+        .arg(Picture::kMaxPixels / 1000000);
 }
 
 // Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
@@ -100,6 +106,31 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
+}
+
+QSize previewSizeOf(QSize natural, int longSide)
+{
+    if (std::max(natural.width(), natural.height()) <= longSide)
+        return natural;
+    return natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
+}
+
+// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
+// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
+// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
+// near the preview's size without smoothing first, which keeps their format.
+QImage previewOf(QImage image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    } else if (image.depth() < 32 &&
+               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -158,27 +189,28 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
             error = overBudget(natural);
             return {};
         }
-        if (std::max(natural.width(), natural.height()) > longSide) {
-            preview =
-                preview.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
+        preview = previewOf(std::move(preview), previewSizeOf(natural, longSide));
     } else {
+        const QSize previewSize = previewSizeOf(natural, longSide);
         // The scaled size is given upright: the reader applies the rotation after scaling.
-        QSize previewSize = natural;
-        if (std::max(natural.width(), natural.height()) > longSide)
-            previewSize = natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
-        if (previewSize != natural) {
+        // Formats without scaled reads decode in full first and are scaled here; so are
+        // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
+        // which would convert it whole (JPEG scales while it decodes).
+        const bool scaledRead =
+            reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            (reader.format() == "jpeg" || pixelBits(reader.imageFormat()) == 32);
+        if (previewSize != natural && scaledRead) {
             reader.setScaledSize((reader.transformation() & QImageIOHandler::TransformationRotate90)
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        // Formats without scaled reads decode in full first.
         const DecodeBudget budget;
         preview = reader.read();
         if (preview.isNull()) {
             error = readerError(reader);
             return {};
         }
+        preview = previewOf(std::move(preview), previewSize);
     }
 
     auto data = std::make_shared<Data>();

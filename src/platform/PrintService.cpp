@@ -1,5 +1,7 @@
 #include "platform/PrintService.h"
 
+#include "JobAcceptance.h"
+#include "PlatformLog.h"
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
@@ -43,6 +45,21 @@ std::unique_ptr<QPrinter> makePrinter()
     printer->setDocName(QStringLiteral("Sleevium"));
     printer->setCreator(QStringLiteral("Sleevium"));
     return printer;
+}
+
+const char* statusText(PrintJobResult::Status status)
+{
+    switch (status) {
+    case PrintJobResult::Status::Sent:
+        return "sent";
+    case PrintJobResult::Status::NoPrinter:
+        return "no printer";
+    case PrintJobResult::Status::NotStarted:
+        return "the job could not be started";
+    case PrintJobResult::Status::Refused:
+        return "the print system refused the job:";
+    }
+    return "";
 }
 
 } // namespace
@@ -132,13 +149,24 @@ void PrintService::replacePrinter()
     printer().setPageOrientation(orientation);
 }
 
-bool PrintService::endDocument()
+PrintJobResult PrintService::endDocument()
+{
+    PrintJobResult result = sendPage();
+    if (!result)
+        qCInfo(lcPlatform).noquote()
+            << "page for the printer"
+            << (result.printer.isEmpty() ? QStringLiteral("(none)") : result.printer)
+            << "not printed:" << statusText(result.status) << result.reason;
+    return result;
+}
+
+PrintJobResult PrintService::sendPage()
 {
     RecordedPage page = m_page;
     page.orientation = orientation();
     m_page.steps.clear();
     if (page.isEmpty())
-        return true;
+        return {};
 
     applyDefaultPrinter();
     // Full page, then our own offset by the printer's hardware margins in floating point:
@@ -154,18 +182,28 @@ bool PrintService::endDocument()
         printer().outputFormat() == QPrinter::NativeFormat)
         margins = landscapeMargins(margins, landscapeTurnOf(printer().printerName()));
 
+    // Without a print system Qt falls back to PDF output with no file: no printer at all.
+    const QString queue =
+        printer().outputFormat() == QPrinter::NativeFormat ? printer().printerName() : QString();
+    using Status = PrintJobResult::Status;
     QPainter painter;
     if (!painter.begin(&printer())) {
         replacePrinter();
-        return false;
+        return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
     const double dotsPerCm = units::dotsPerCm(printer().resolution());
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
+    // Qt hands the job to the print system at the end and ignores its answer.
+    const JobAcceptance acceptance(queue);
     const bool ended = painter.end();
     m_lastSent = std::move(page);
-    return ended;
+    if (!ended)
+        return {Status::NotStarted, queue, {}};
+    if (QString refusal = acceptance.refusal(); !refusal.isEmpty())
+        return {Status::Refused, queue, std::move(refusal)};
+    return {Status::Sent, queue, {}};
 }
 
 } // namespace sleevium

@@ -66,6 +66,28 @@ void writeAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+struct BoxSeen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+test::ModalDialogDriver::Action answer(BoxSeen* seen, QMessageBox::StandardButton button)
+{
+    return [seen, button](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box) {
+            test::ModalDialogDriver::reject(dialog);
+            return;
+        }
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                 box->defaultButton() ? box->standardButton(box->defaultButton())
+                                      : QMessageBox::NoButton};
+        box->button(button)->click();
+    };
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     QTemporaryDir documents;
@@ -170,7 +192,25 @@ TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
     frm_Main& w = load();
     EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
     EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
+    BoxSeen told;
+    int endsBeforeTheBoxWasAnswered = -1;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        endsBeforeTheBoxWasAnswered = endCount;
+        answer(&told, QMessageBox::Ok)(dialog);
+    });
     w.close();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
+    EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(told.icon, QMessageBox::Warning);
+    EXPECT_EQ(told.buttons, QMessageBox::Ok);
+    const QString path = QDir::toNativeSeparators(settingsFile());
+    EXPECT_TRUE(told.text.startsWith(
+        QStringLiteral("The settings could not be saved to \"%1\": ").arg(path)))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith(
+        QStringLiteral(". The positions and sizes changed since the last start are lost.")))
+        << told.text.toStdString();
     EXPECT_EQ(endCount, 1);
     EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
 }
@@ -181,7 +221,63 @@ TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
     frm_Main& w = load();
     EXPECT_TRUE(w.dataFolder().isEmpty());
     EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("2.54"));
+    BoxSeen told;
+    test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
     w.close();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(told.text, QStringLiteral("The settings could not be saved: there is no folder to "
+                                        "keep them in. The positions and sizes changed since "
+                                        "the last start are lost."));
+    EXPECT_EQ(endCount, 1);
+}
+
+// Takes the Quit event away from the application once the window has seen it: Qt's own
+// handling would end every later event loop of the test program.
+class QuitSwallower : public QObject {
+public:
+    QuitSwallower() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
+};
+
+// A termination signal or the end of the session: nobody is there to answer a message.
+TEST_F(MainWindowTest, AnUnattendedCloseThatCannotSaveEndsWithoutAMessage)
+{
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "signal");
+        writeAll(dataFolder(), "not a folder");
+        endCount = 0;
+        QuitSwallower swallower;
+        frm_Main& w = load();
+        w.show();
+        test::ModalDialogDriver driver(&test::ModalDialogDriver::accept);
+        if (sessionEnd) {
+            // What Qt does when the session manager ends the session: the application gets
+            // Quit, then the windows are closed.
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+            w.close();
+        } else {
+            w.closeUnattended();
+        }
+        EXPECT_EQ(endCount, 1);
+        EXPECT_EQ(driver.handledCount(), 0);
+        QFile::remove(dataFolder());
+    }
+}
+
+TEST_F(MainWindowTest, ATerminationWhileAFailedSaveIsToldEndsAtOnce)
+{
+    writeAll(dataFolder(), "not a folder");
+    frm_Main& w = load();
+    int endsWhileShown = -1;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        w.closeUnattended();
+        endsWhileShown = endCount;
+        test::ModalDialogDriver::accept(dialog);
+    });
+    w.close();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(endsWhileShown, 1);
     EXPECT_EQ(endCount, 1);
 }
 
@@ -272,28 +368,6 @@ TEST_F(MainWindowTest, ExitEndsWithoutWritingAnything)
 }
 
 // --- Reset ---------------------------------------------------------------------------
-
-struct BoxSeen {
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-test::ModalDialogDriver::Action answer(BoxSeen* seen, QMessageBox::StandardButton button)
-{
-    return [seen, button](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        if (!box) {
-            test::ModalDialogDriver::reject(dialog);
-            return;
-        }
-        *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                 box->defaultButton() ? box->standardButton(box->defaultButton())
-                                      : QMessageBox::NoButton};
-        box->button(button)->click();
-    };
-}
 
 TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
 {
@@ -500,6 +574,105 @@ TEST_F(MainWindowTest, ReturnAndEnterPressAFocusedPrintButton)
         }
     }
     EXPECT_EQ(endCount, 0);
+}
+
+struct PrintFailureCase {
+    const char* button;
+    const char* told;
+};
+
+TEST_F(MainWindowTest, APrintWithoutAnyPrinterSaysSoOnceTheDialogIsConfirmed)
+{
+    // No print system here: the dialog offers no printer, and Print is still enabled.
+    load().show();
+    const PrintFailureCase cases[] = {
+        {"cmd_PrintA", "Cover 1 was"},
+        {"cmd_PrintB", "Cover 2 was"},
+        {"cmd_PrintAB", "Covers 1 and 2 were"},
+    };
+    for (const PrintFailureCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        BoxSeen told;
+        test::ModalDialogDriver driver({&test::ModalDialogDriver::accept,
+                                        answer(&told, QMessageBox::Ok),
+                                        &test::ModalDialogDriver::reject});
+        child<QPushButton>(c.button)->click();
+        EXPECT_EQ(driver.dialogClasses(),
+                  QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
+        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        EXPECT_EQ(told.icon, QMessageBox::Warning);
+        EXPECT_EQ(told.text,
+                  QLatin1String(c.told) + QStringLiteral(" not printed: no printer was found. Set "
+                                                         "up a printer, then print again."));
+    }
+    EXPECT_EQ(endCount, 0);
+}
+
+TEST_F(MainWindowTest, APositionThatIsNoNumberIsNamedByItsCoverAndBox)
+{
+    load().show();
+    child<QLineEdit>("txt_CDX_A")->clear();
+    child<QLineEdit>("txt_CDY_B")->clear();
+    const PrintFailureCase cases[] = {
+        {"cmd_PrintA", "Cover 1 was not printed: its print position X is not a number."},
+        {"cmd_PrintB", "Cover 2 was not printed: its print position Y is not a number."},
+        {"cmd_PrintAB",
+         "Covers 1 and 2 were not printed: the print position X of cover 1 is not a number."},
+    };
+    for (const PrintFailureCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        {
+            BoxSeen told;
+            test::ModalDialogDriver driver({&test::ModalDialogDriver::accept,
+                                            answer(&told, QMessageBox::Ok),
+                                            &test::ModalDialogDriver::reject});
+            child<QPushButton>(c.button)->click();
+            EXPECT_EQ(driver.handledCount(), 2);
+            EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+            EXPECT_EQ(told.text, QLatin1String(c.told));
+        }
+
+        // A cancelled dialog says nothing.
+        test::ModalDialogDriver cancelled(
+            {&test::ModalDialogDriver::reject, &test::ModalDialogDriver::reject});
+        child<QPushButton>(c.button)->click();
+        EXPECT_EQ(cancelled.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
+    }
+}
+
+TEST_F(MainWindowTest, AChosenFileThatGivesNoPictureIsNamedAndThePreviewKeepsItsPicture)
+{
+    const QString broken = documents.filePath(QStringLiteral("cover.jpg"));
+    writeAll(broken, "not a picture\n");
+    // A header that claims 20000 x 20000 pixels: more than the largest picture taken.
+    const QString huge = documents.filePath(QStringLiteral("huge.pgm"));
+    writeAll(huge, "P5\n20000 20000\n255\n");
+    // The reader's own reason, or the limit.
+    const std::pair<QString, QString> cases[] = {
+        {broken, QStringLiteral("unsupported image format")},
+        {huge, QStringLiteral("(20000 x 20000 pixels; the largest taken has 268 megapixels)")},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        // A window of its own: the open dialog would start at the file chosen before.
+        load().show();
+        auto* preview = child<CoverPreview>("ImageB");
+        const qint64 shown = preview->picture().cacheKey();
+        BoxSeen told;
+        test::ModalDialogDriver driver({test::ModalDialogDriver::chooseFile(path),
+                                        answer(&told, QMessageBox::Ok),
+                                        &test::ModalDialogDriver::reject});
+        QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
+        EXPECT_EQ(driver.handledCount(), 2);
+        EXPECT_EQ(preview->picture().cacheKey(), shown);
+        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        const QString start = QStringLiteral("The picture \"%1\" was not loaded: ")
+                                  .arg(QDir::toNativeSeparators(path));
+        EXPECT_TRUE(told.text.startsWith(start)) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(reason)) << told.text.toStdString();
+        EXPECT_TRUE(told.text.endsWith(QStringLiteral(". The cover keeps its picture.")))
+            << told.text.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, AScreenReadersPressOnAPreviewOpensItsPictureChoiceOnce)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +99,47 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
     EXPECT_LT(page.width(), page.height()) << "a 12 cm wide cover prints on a portrait page";
     pdf.expectCover(QRectF(1, 2, 12, 9.5).translated(CupsScheduler::kPrintableCornerCm),
                     qGray(qRgb(200, 200, 100)));
+}
+
+// The printer refuses the job after the dialog was confirmed: one message box, with the
+// window's title as caption, names the cover, the printer and what the print system said.
+TEST(PrintFromWindow, ARefusedJobIsToldInOneMessageBox)
+{
+    initResources();
+    CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler && scheduler->isRunning());
+    ASSERT_TRUE(scheduler->setAcceptingJobs(scheduler->queueName(), false));
+    const int jobsBefore = scheduler->jobCount();
+
+    QTemporaryDir documents;
+    frm_Main window(MainWindowServices{[&] { return documents.path(); },
+                                       [](const QString&) { return false; }, [] {}});
+    ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QString caption, text;
+    {
+        ModalDialogDriver driver({&ModalDialogDriver::accept,
+                                  [&](QWidget* dialog) {
+                                      caption = dialog->windowTitle();
+                                      if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                                          text = box->text();
+                                      ModalDialogDriver::accept(dialog);
+                                  },
+                                  &ModalDialogDriver::reject});
+        window.findChild<QPushButton*>(QStringLiteral("cmd_PrintB"))->click();
+        EXPECT_EQ(driver.dialogClasses(),
+                  QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
+    }
+    EXPECT_TRUE(scheduler->setAcceptingJobs(scheduler->queueName(), true));
+    EXPECT_EQ(caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cover 2 was not printed: the printer "
+                                               "\"sleevium-test\" did not take the job. The "
+                                               "print system said: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not accepting jobs"))) << text.toStdString();
+    EXPECT_EQ(scheduler->jobCount(), jobsBefore);
 }
 
 } // namespace

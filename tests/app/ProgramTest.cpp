@@ -75,6 +75,8 @@ class ProgramTest : public testing::Test {
 protected:
     XDisplay display;
     Account account;
+    // Set for the program on top of the test's own environment.
+    QProcessEnvironment extraEnvironment;
 
     void SetUp() override
     {
@@ -91,6 +93,8 @@ protected:
         QProcessEnvironment env = environmentOf(account, locale);
         if (!sessionManager.isEmpty())
             env.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
+        for (const QString& name : extraEnvironment.keys())
+            env.insert(name, extraEnvironment.value(name));
         return launchWith(env, account.workDir(workDir), wrapper);
     }
 
@@ -162,6 +166,31 @@ protected:
 
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
+
+    // A message box of the program beside its main window: a second window with the
+    // program's caption. Empty when none comes.
+    QString waitForMessageBox(QProcess& process, const QString& main)
+    {
+        const auto windows =
+            display.waitForWindowsWhere(process.processId(), kTitle, [&](const QStringList& w) {
+                return w.size() == 2 && w.contains(main);
+            });
+        if (!windows)
+            return {};
+        return windows->at(windows->at(0) == main ? 1 : 0);
+    }
+
+    // Answers a message box with Return (its one button, OK) and waits until it is gone.
+    void answerMessageBox(QProcess& process, const QString& box, const QString& main)
+    {
+        ASSERT_TRUE(display.activate(box));
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+        const auto gone = display.waitForWindowsWhere(
+            process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
+        ASSERT_TRUE(gone.has_value()) << "the message box stayed";
+        if (process.state() == QProcess::Running && !main.isEmpty())
+            ASSERT_TRUE(display.activate(main));
+    }
 
     static void expectCleanExit(QProcess& process)
     {
@@ -400,8 +429,15 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
         blocker.write("mine");
     }
     auto app = launch();
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     closeByWindowManager();
+    // The user closed the window: a message box says the settings were not saved, and the
+    // program ends once it is answered.
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_EQ(app->state(), QProcess::Running);
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_TRUE(QFileInfo(account.dataFolder()).isFile());
     EXPECT_EQ(readAll(account.dataFolder()), "mine");
@@ -425,15 +461,182 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     auto app =
         launch(1, QStringLiteral("C.UTF-8"), {},
                {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
-    ASSERT_FALSE(mainWindow(*app).isEmpty());
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("9"));
     closeByWindowManager();
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    answerMessageBox(*app, box, {});
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
     EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
     EXPECT_TRUE(errors.startsWith("sleevium: settings not saved to ")) << errors.constData();
 }
+
+// A signal or the end of the session leaves nobody to answer a message: a failed save is
+// told on stderr only, and the program ends as always.
+TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(account.documents()));
+    {
+        QFile blocker(account.dataFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("mine");
+    }
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "session end" : "SIGTERM");
+        test::SessionManager session;
+        if (sessionEnd)
+            ASSERT_TRUE(session.start()) << qPrintable(session.errorString());
+        auto app = launch(1, QStringLiteral("C.UTF-8"), sessionEnd ? session.address() : QString());
+        if (sessionEnd)
+            ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
+        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        if (sessionEnd) {
+            ASSERT_TRUE(session.saveYourself(true));
+            session.die();
+            EXPECT_TRUE(session.waitForClientGone());
+        } else {
+            ::kill(pid_t(app->processId()), SIGTERM);
+        }
+        expectCleanExit(*app);
+        const QByteArray errors = app->readAllStandardError();
+        EXPECT_EQ(errors.count('\n'), 2) << errors.constData();
+        EXPECT_TRUE(errors.contains("sleevium: settings not saved to ")) << errors.constData();
+    }
+}
+
+// Without any print system the printer dialog shows no printer and still lets the user
+// press Print; then a message box says that nothing was printed, and the program runs on.
+TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+{
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // From the first drop-down to "Print Cover 1", pressed with Return.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
+    const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
+    QDir().mkpath(artefacts);
+    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    EXPECT_TRUE(display.screenshot(shot));
+    std::printf("screenshot of the message: %s\n", qPrintable(shot));
+    answerMessageBox(*app, box, main);
+    EXPECT_EQ(app->state(), QProcess::Running);
+
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+// High scaling on a small screen makes the window larger than the screen. Centred as ever,
+// it is then kept inside the screen, its top-left corner first: the title bar and the menu
+// stay on the screen, the window runs off at the right and the bottom.
+struct FitCase {
+    const char* name;
+    QSize screen;
+    const char* scaleFactor; // QT_SCALE_FACTOR, or null
+    const char* resources;   // the root window's RESOURCE_MANAGER, or null
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramOnASmallScreen : public ProgramTest, public testing::WithParamInterface<FitCase> {
+protected:
+    void SetUp() override
+    {
+        display.setScreenSize(GetParam().screen);
+        ProgramTest::SetUp();
+    }
+};
+
+TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
+{
+    const FitCase& c = GetParam();
+    if (c.scaleFactor)
+        extraEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QLatin1String(c.scaleFactor));
+    if (c.resources) {
+        ASSERT_TRUE(display
+                        .run(QStringLiteral("xprop"),
+                             // The type too: a fresh server has no such property yet.
+                             {QStringLiteral("-root"), QStringLiteral("-f"),
+                              QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
+                              QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                              QLatin1String(c.resources)})
+                        .ok);
+    }
+    auto app = launch();
+    const QString window = mainWindow(*app);
+    ASSERT_FALSE(window.isEmpty());
+
+    // Where the frame belongs: centred, then inside the screen with its top-left corner first.
+    const QSize screen = c.screen;
+    const auto placed = [](int length, int screenLength) {
+        return std::max(std::min((screenLength - length) / 2, screenLength - length), 0);
+    };
+    // Scaling rounds each of the frame's parts on its own.
+    const int slack = c.scaleFactor ? 2 : 1;
+    const auto inPlace = [&](const QRect& frame) {
+        return !frame.isNull() &&
+               std::abs(frame.left() - placed(frame.width(), screen.width())) <= slack &&
+               std::abs(frame.top() - placed(frame.height(), screen.height())) <= slack;
+    };
+    QRect frame;
+    for (int look = 0; look < 100 && !inPlace(frame); ++look)
+        frame = display.frameGeometry(window);
+    EXPECT_TRUE(inPlace(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                << frame.height();
+    const QRect client = display.clientGeometry(window);
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    EXPECT_GT(client.top(), frame.top()) << "a title bar";
+    // The menu bar is the client area's first row.
+    EXPECT_LT(client.top() + 20, screen.height());
+    std::printf("%s: frame %d,%d %dx%d on %dx%d\n", c.name, frame.x(), frame.y(), frame.width(),
+                frame.height(), screen.width(), screen.height());
+
+    // The print buttons, off the screen or not, are reached by keys: ten Tabs from the first
+    // drop-down to "Print Cover 1", and Return opens the printer dialog.
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value());
+
+    ASSERT_TRUE(display.activate(window));
+    closeByWindowManager();
+    expectCleanExit(*app);
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProgramOnASmallScreen,
+    testing::Values(FitCase{"Scale150On1366x768", {1366, 768}, "1.5", nullptr},
+                    // As xrdb writes it, with a tab: Qt reads no other form.
+                    FitCase{"XftDpi192On1366x768", {1366, 768}, nullptr, "Xft.dpi:\t192"},
+                    // Taller than the screen only: kept at the top, still centred across.
+                    FitCase{"TooShortAt96Dpi", {1366, 500}, nullptr, nullptr},
+                    // Fits: centred as ever.
+                    FitCase{"FitsAt96Dpi", {1366, 768}, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 {
@@ -489,18 +692,16 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
 
 // --- Broken settings files and stores --------------------------------------------------
 
-// What sleevium.slv or Sleevium.conf may hold or be when something else wrote it. Each
-// start must show the window, each close end normally; what is no number gets its
-// default, a file that is not a regular one (or too large for the store) is left as it was
-// with one line on stderr.
-enum class Broken { SettingsFile, Store };
-
+// What sleevium.slv and Sleevium.conf may hold or be when something else wrote them; each
+// run plants the same kind of damage as both. Each start must show the window, each close
+// end normally; what is no number gets its default; a file that is not a regular one (for
+// the store also one too large for Qt to read whole, or unreadable) is left as it was with
+// one line on stderr, and the other is written all the same.
 struct BrokenCase {
     const char* kind;
-    Broken where;
     friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c)
     {
-        return out << (c.where == Broken::Store ? "store: " : "file: ") << c.kind;
+        return out << c.kind;
     }
 };
 
@@ -550,8 +751,6 @@ QByteArray brokenContent(const std::string& kind)
     return {};
 }
 
-bool isContentKind(const std::string& kind) { return !brokenContent(kind).isEmpty(); }
-
 mode_t typeOf(const QString& path)
 {
     struct stat st = {};
@@ -570,127 +769,135 @@ protected:
                QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
                                                               QFile::ReadOther | QFile::ExeOther);
     }
+
+    // Plants the damage under the name; the device node is the test's own.
+    void plant(const std::string& kind, const QString& target, bool store)
+    {
+        const QByteArray targetName = QFile::encodeName(target);
+        if (const QByteArray content = brokenContent(kind); !content.isEmpty()) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(content), content.size());
+        } else if (kind == "link to a device node") {
+            // The /dev/zero device, never the machine's own node.
+            if (typeOf(node()) == 0) {
+                ASSERT_EQ(
+                    ::mknod(QFile::encodeName(node()).constData(), S_IFCHR | 0666, makedev(1, 5)),
+                    0);
+            }
+            ASSERT_EQ(::symlink(QFile::encodeName(node()).constData(), targetName.constData()), 0);
+        } else if (kind == "FIFO") {
+            ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+        } else if (kind == "2 GB sparse file") {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(qint64(2) << 30));
+        } else if (kind == "unreadable file") {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
+            file.close();
+            ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+        } else {
+            FAIL() << "unknown kind";
+        }
+    }
+
+    QString node() const { return account.root.filePath(QStringLiteral("zero-node")); }
 };
 
 TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
 {
-    const BrokenCase& c = GetParam();
-    const std::string kind = c.kind;
-    const bool store = c.where == Broken::Store;
+    const std::string kind = GetParam().kind;
     ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
-    const QString target = store ? account.storeFile() : account.settingsFile();
-    const QByteArray targetName = QFile::encodeName(target);
-    const QString node = account.root.filePath(QStringLiteral("zero-node"));
-
     QStringList wrapper;
-    if (isContentKind(kind)) {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(brokenContent(kind)), brokenContent(kind).size());
-    } else if (kind == "link to a device node") {
-        // The test's own node of the /dev/zero device, never the machine's.
-        ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
-        ASSERT_EQ(::symlink(QFile::encodeName(node).constData(), targetName.constData()), 0);
-    } else if (kind == "FIFO") {
-        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
-    } else if (kind == "2 GB sparse file") {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(qint64(2) << 30));
-    } else if (kind == "unreadable file") {
+    if (kind == "unreadable file") {
         ASSERT_TRUE(giveAccountToNobody());
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
-        file.close();
-        ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
-        ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
         wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
                    QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
                    QStringLiteral("--")};
-    } else {
-        FAIL() << "unknown kind";
     }
-    const mode_t before = typeOf(target);
-    const qint64 sizeBefore = QFileInfo(target).size();
+    ASSERT_NO_FATAL_FAILURE(plant(kind, account.settingsFile(), false));
+    ASSERT_NO_FATAL_FAILURE(plant(kind, account.storeFile(), true));
+    const mode_t storeType = typeOf(account.storeFile());
+    const qint64 storeSize = QFileInfo(account.storeFile()).size();
 
     QElapsedTimer started;
     started.start();
     auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
-    ASSERT_FALSE(mainWindow(*app).isEmpty()) << "no window";
+    const QString window = mainWindow(*app);
+    ASSERT_FALSE(window.isEmpty()) << "no window";
     // For the record only; nothing here depends on it.
-    std::printf("[ measured ] %s: window after %lld ms\n",
-                qPrintable(QString::fromStdString(testing::PrintToString(c))), started.elapsed());
-    closeByWindowManager();
-    expectCleanExit(*app);
+    std::printf("[ measured ] %s: window after %lld ms\n", kind.c_str(), started.elapsed());
+
+    const bool notRegular = kind == "link to a device node" || kind == "FIFO";
+    const bool fileLeftAlone = notRegular;
+    const bool storeLeftAlone = notRegular || kind == "200 MB line" || kind == "2 GB sparse file" ||
+                                kind == "unreadable file";
+    // On a loaded machine the window manager may not have taken the window over yet when
+    // the first Alt+F4 comes; a close request that went nowhere is sent again. A save that
+    // did not happen is told in a message box before the program ends.
+    bool told = false;
+    for (int attempt = 0; attempt < 6 && app->state() != QProcess::NotRunning; ++attempt) {
+        display.activate(window);
+        closeByWindowManager();
+        if ((fileLeftAlone || storeLeftAlone) && !told) {
+            const QString box = waitForMessageBox(*app, window);
+            if (!box.isEmpty()) {
+                told = true;
+                answerMessageBox(*app, box, {});
+            }
+        }
+        app->waitForFinished(kExitWaitMs / 6);
+    }
+    ASSERT_EQ(app->state(), QProcess::NotRunning) << "the program did not end";
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0);
+    EXPECT_EQ(told, fileLeftAlone || storeLeftAlone);
     const QByteArray errors = app->readAllStandardError();
 
-    // Not a regular file; for the store also too large for Qt to read whole, or unreadable
-    // (Qt would replace it by the one value written).
-    const bool leftAlone = kind == "link to a device node" || kind == "FIFO" ||
-                           (store && (kind == "200 MB line" || kind == "2 GB sparse file" ||
-                                      kind == "unreadable file"));
-    if (leftAlone) {
-        EXPECT_EQ(typeOf(target), before);
-        EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
-        EXPECT_TRUE(errors.startsWith(store ? "sleevium: cannot store the working directory"
-                                            : "sleevium: settings not saved to "))
-            << errors.constData();
-        if (before == S_IFREG) {
-            EXPECT_EQ(QFileInfo(target).size(), sizeBefore);
-        }
-        if (kind == "unreadable file") {
-            EXPECT_TRUE(errors.contains("cannot be read")) << errors.constData();
-        }
-        if (kind == "link to a device node") {
-            EXPECT_EQ(typeOf(node), mode_t(S_IFCHR));
-        }
-    } else {
-        EXPECT_TRUE(errors.isEmpty()) << errors.constData();
-    }
+    EXPECT_EQ(errors.count('\n'), int(fileLeftAlone) + int(storeLeftAlone)) << errors.constData();
+    EXPECT_EQ(errors.contains("sleevium: settings not saved to "), fileLeftAlone)
+        << errors.constData();
+    EXPECT_EQ(errors.contains("sleevium: cannot store the working directory setting: "),
+              storeLeftAlone)
+        << errors.constData();
 
-    if (store) {
-        // The settings file is written whatever became of the store.
-        EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
-        if (!leftAlone) {
-            EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
-        }
-    } else if (!leftAlone) {
+    if (fileLeftAlone) {
+        EXPECT_EQ(typeOf(account.settingsFile()), kind == "FIFO" ? S_IFIFO : S_IFLNK);
+    } else {
         // Only the lines that are numbers were taken; an unreadable file was not read.
         EXPECT_EQ(readAll(account.settingsFile()),
                   kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());
     }
-}
-
-const char* const kBrokenKinds[] = {
-    "binary garbage",
-    "NULs",
-    "200 MB line",
-    "100000 lines",
-    "CR only",
-    "invalid UTF-8",
-    "UTF-16 with BOM",
-    "link to a device node",
-    "FIFO",
-    "unreadable file",
-    "2 GB sparse file",
-};
-
-std::vector<BrokenCase> brokenCases()
-{
-    std::vector<BrokenCase> cases;
-    for (const Broken where : {Broken::SettingsFile, Broken::Store}) {
-        for (const char* kind : kBrokenKinds)
-            cases.push_back({kind, where});
+    if (storeLeftAlone) {
+        EXPECT_EQ(typeOf(account.storeFile()), storeType);
+        if (storeType == S_IFREG) {
+            EXPECT_EQ(QFileInfo(account.storeFile()).size(), storeSize);
+        }
+        if (kind == "unreadable file") {
+            EXPECT_TRUE(errors.contains("it cannot be read")) << errors.constData();
+        }
+    } else {
+        EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
     }
-    return cases;
+    if (kind == "link to a device node") {
+        EXPECT_EQ(typeOf(node()), mode_t(S_IFCHR));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings, testing::ValuesIn(brokenCases()),
+INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings,
+                         testing::Values(BrokenCase{"binary garbage"}, BrokenCase{"NULs"},
+                                         BrokenCase{"200 MB line"}, BrokenCase{"100000 lines"},
+                                         BrokenCase{"CR only"}, BrokenCase{"invalid UTF-8"},
+                                         BrokenCase{"UTF-16 with BOM"},
+                                         BrokenCase{"link to a device node"}, BrokenCase{"FIFO"},
+                                         BrokenCase{"unreadable file"},
+                                         BrokenCase{"2 GB sparse file"}),
                          [](const auto& info) {
-                             std::string name =
-                                 info.param.where == Broken::Store ? "Store_" : "File_";
+                             std::string name;
                              for (const char* c = info.param.kind; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c)))
                                      name += *c;

@@ -43,17 +43,17 @@ class PrintSteps : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(test::CupsEnvironment::scheduler()); }
 
-    PrintResult print(Path path, bool landscape)
+    PrintOutcome print(Path path, bool landscape)
     {
         switch (path) {
         case Path::Cover1:
-            return printCover1(context, cover1, landscape);
+            return printCover(context, CoverSlot::Cover1, cover1, landscape);
         case Path::Cover2:
-            return printCover2(context, cover2, landscape);
+            return printCover(context, CoverSlot::Cover2, cover2, landscape);
         case Path::Both:
             return printBothCovers(context, cover1, cover2, landscape);
         }
-        return PrintResult::PrinterFailed;
+        return {};
     }
 
     // Answers the printer dialog, noting the orientation and options it was shown with.
@@ -95,7 +95,7 @@ TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
 {
     const PathCase& c = GetParam();
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(c.path, c.landscape), PrintResult::Printed);
+    ASSERT_EQ(print(c.path, c.landscape).result, PrintResult::Printed);
     EXPECT_EQ(driver.handledCount(), 1);
 
     EXPECT_EQ(shownOrientation, c.seenInDialog);
@@ -132,7 +132,7 @@ TEST_F(PrintSteps, CancelEndsBeforeAnythingIsDrawn)
     for (Path path : {Path::Cover1, Path::Cover2, Path::Both}) {
         service.setOrientation(PageOrientation::Portrait);
         ModalDialogDriver driver(answer(false));
-        EXPECT_EQ(print(path, true), PrintResult::Cancelled);
+        EXPECT_EQ(print(path, true).result, PrintResult::Cancelled);
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(dialog.flags, 0x8000C);
         EXPECT_TRUE(service.page().isEmpty());
@@ -150,23 +150,64 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
         CoverPrintInput* broken;
         QString x, y;
         std::vector<PageStep> left;
+        // The cover and box the outcome names, and what the user is told.
+        int badCover;
+        PositionBox badBox;
+        const char* told;
     };
     const std::vector<Case> cases = {
-        {Path::Cover1, &cover1, QString(), QStringLiteral("2"), {}},
-        {Path::Cover2, &cover2, QStringLiteral("1"), QStringLiteral("abc"), {}},
-        {Path::Both, &cover1, QStringLiteral("1,5"), QStringLiteral("2"), {}},
+        {Path::Cover1,
+         &cover1,
+         QString(),
+         QStringLiteral("2"),
+         {},
+         1,
+         PositionBox::X,
+         "Cover 1 was not printed: its print position X is not a number."},
+        {Path::Cover2,
+         &cover2,
+         QStringLiteral("1"),
+         QStringLiteral("abc"),
+         {},
+         2,
+         PositionBox::Y,
+         "Cover 2 was not printed: its print position Y is not a number."},
+        {Path::Both,
+         &cover1,
+         QStringLiteral("1,5"),
+         QStringLiteral("2"),
+         {},
+         1,
+         PositionBox::X,
+         "Covers 1 and 2 were not printed: the print position X of cover 1 is not a number."},
         // Cover 1 was drawn; the page is left unsent.
         {Path::Both, &cover2, QStringLiteral("  "), QStringLiteral("14"),
-         coverSteps(picture1, 1, 2, 12, 12)},
+         coverSteps(picture1, 1, 2, 12, 12), 2, PositionBox::X,
+         "Covers 1 and 2 were not printed: the print position X of cover 2 is not a number."},
         // Too large for single precision.
-        {Path::Cover1, &cover1, QStringLiteral("1e39"), QStringLiteral("2"), {}},
+        {Path::Cover1,
+         &cover1,
+         QStringLiteral("1e39"),
+         QStringLiteral("2"),
+         {},
+         1,
+         PositionBox::X,
+         "Cover 1 was not printed: its print position X is too large."},
+        {Path::Both, &cover2, QStringLiteral("1"), QStringLiteral("-4e38"),
+         coverSteps(picture1, 1, 2, 12, 12), 2, PositionBox::Y,
+         "Covers 1 and 2 were not printed: the print position Y of cover 2 is too large."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
         const CoverPrintInput saved = *c.broken;
         c.broken->xText = c.x;
         c.broken->yText = c.y;
         ModalDialogDriver driver(answer(true));
-        EXPECT_EQ(print(c.path, false), PrintResult::BadPosition) << c.x.toStdString();
+        const PrintOutcome outcome = print(c.path, false);
+        EXPECT_EQ(outcome.result, PrintResult::BadPosition);
+        EXPECT_EQ(outcome.badCover, c.badCover);
+        EXPECT_EQ(outcome.badBox, c.badBox);
+        EXPECT_EQ(failureMessage(outcome).toStdString(), c.told);
         EXPECT_EQ(driver.handledCount(), 1);
         EXPECT_EQ(service.page().steps, c.left) << c.x.toStdString();
         EXPECT_TRUE(service.lastSentPage().isEmpty());
@@ -174,8 +215,45 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
     }
     // A later print sends its own page only.
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(Path::Cover2, false), PrintResult::Printed);
+    ASSERT_EQ(print(Path::Cover2, false).result, PrintResult::Printed);
     EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
+}
+
+// What the user is told when the page went nowhere; a print that went out and a cancelled
+// dialog say nothing.
+TEST(PrintFailureMessage, NamesTheCoversThePrinterAndTheReason)
+{
+    using Status = PrintJobResult::Status;
+    const auto outcome = [](PrintResult result, int first, int last, PrintJobResult job) {
+        PrintOutcome o;
+        o.result = result;
+        o.firstCover = first;
+        o.lastCover = last;
+        o.job = std::move(job);
+        return o;
+    };
+    const QString queue = QStringLiteral("office");
+    const std::pair<PrintOutcome, const char*> cases[] = {
+        {outcome(PrintResult::Printed, 1, 1, {Status::Sent, queue, {}}), ""},
+        {outcome(PrintResult::Cancelled, 1, 2, {}), ""},
+        {outcome(PrintResult::PrinterFailed, 2, 2, {Status::NoPrinter, {}, {}}),
+         "Cover 2 was not printed: no printer was found. Set up a printer, then print again."},
+        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotStarted, queue, {}}),
+         "Covers 1 and 2 were not printed: the print job for the printer \"office\" could not "
+         "be started."},
+        {outcome(PrintResult::PrinterFailed, 1, 1,
+                 {Status::Refused, queue,
+                  QStringLiteral("Destination \"office\" is not accepting jobs.")}),
+         "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
+         "said: Destination \"office\" is not accepting jobs."},
+        // A reason without its full stop gets one.
+        {outcome(PrintResult::PrinterFailed, 1, 1,
+                 {Status::Refused, queue, QStringLiteral("Unable to connect ")}),
+         "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
+         "said: Unable to connect."},
+    };
+    for (const auto& [o, told] : cases)
+        EXPECT_EQ(failureMessage(o).toStdString(), told);
 }
 
 TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
@@ -184,7 +262,7 @@ TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
     cover1.yText = QStringLiteral("40");
     cover1.previewWidthCm = 0;
     ModalDialogDriver driver(answer(true));
-    ASSERT_EQ(print(Path::Cover1, false), PrintResult::Printed);
+    ASSERT_EQ(print(Path::Cover1, false).result, PrintResult::Printed);
     EXPECT_EQ(service.lastSentPage().steps, coverSteps(picture1, -1.5f, 40, 0, 12));
 }
 

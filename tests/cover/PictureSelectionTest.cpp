@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace sleevium;
 using namespace sleevium::test;
 
@@ -69,9 +71,9 @@ protected:
     {
         ModalDialogDriver driver(std::move(answer));
         EditingRig::Cover& cover = rig.cover(slot);
-        const bool taken = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
+        lastChoice = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
         EXPECT_EQ(driver.handledCount(), 1) << "the open dialog was not shown once";
-        return taken;
+        return lastChoice.taken();
     }
 
     bool choose(CoverSlot slot, const QString& path)
@@ -83,6 +85,7 @@ protected:
     EditingRig rig;
     CommonDialog dialog;
     PicSizer* sizer = nullptr;
+    PictureChoice lastChoice;
 };
 
 // The picture's proportions against the two bands, on a cover that starts at position 4.
@@ -198,13 +201,26 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
     const float width = rig.two.preview->widthCm();
     const double sizerWidth = sizer->widthCm();
 
-    const bool taken = c.makeFile
-                           ? select(CoverSlot::Cover2,
-                                    ModalDialogDriver::chooseFile(c.makeFile(QDir(dir.path())),
-                                                                  ModalDialogDriver::Filter::Last))
-                           : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
+    const QString path = c.makeFile ? c.makeFile(QDir(dir.path())) : QString();
+    const bool taken =
+        c.makeFile ? select(CoverSlot::Cover2,
+                            ModalDialogDriver::chooseFile(path, ModalDialogDriver::Filter::Last))
+                   : select(CoverSlot::Cover2, &ModalDialogDriver::reject);
 
     EXPECT_FALSE(taken);
+    // A cancel says nothing; a file that gives no picture is named with the loader's reason.
+    if (c.makeFile) {
+        EXPECT_EQ(lastChoice.result, PictureChoice::Result::Unreadable);
+        EXPECT_EQ(lastChoice.file, QDir::toNativeSeparators(path));
+        EXPECT_FALSE(lastChoice.reason.isEmpty());
+        EXPECT_TRUE(failureMessage(lastChoice)
+                        .startsWith(QStringLiteral("The picture \"%1\" was not loaded: ")
+                                        .arg(QDir::toNativeSeparators(path))))
+            << failureMessage(lastChoice).toStdString();
+    } else {
+        EXPECT_EQ(lastChoice.result, PictureChoice::Result::Cancelled);
+        EXPECT_TRUE(failureMessage(lastChoice).isEmpty());
+    }
     EXPECT_EQ(rig.two.preview->picture().cacheKey(), shown);
     EXPECT_EQ(rig.two.preview->widthCm(), width);
     EXPECT_EQ(rig.two.type->currentIndex(), 5);
@@ -233,8 +249,42 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HugeHeader",
                     [](const QDir& d) {
                         return writeBytes(d, QStringLiteral("huge.bmp"), hugeBitmapHeader());
+                    }},
+        // Neither has an end to read to (nor a writer, for the FIFO).
+        RefusedCase{"LinkToDevZero",
+                    [](const QDir& d) {
+                        const QString link = d.filePath(QStringLiteral("zero.jpg"));
+                        return QFile::link(QStringLiteral("/dev/zero"), link) ? link : QString();
+                    }},
+        RefusedCase{"LinkToAFifo",
+                    [](const QDir& d) {
+                        const QString fifo = d.filePath(QStringLiteral("pipe"));
+                        const QString link = d.filePath(QStringLiteral("pipe.jpg"));
+                        return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
+                                       QFile::link(fifo, link)
+                                   ? link
+                                   : QString();
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFailureMessage, EndsWithTheReasonAsASentence)
+{
+    const auto told = [](const char* reason) {
+        return failureMessage({PictureChoice::Result::Unreadable, QStringLiteral("/p/a.jpg"),
+                               QString::fromUtf8(reason)})
+            .toStdString();
+    };
+    EXPECT_EQ(told("Unsupported image format"),
+              "The picture \"/p/a.jpg\" was not loaded: unsupported image format. The cover "
+              "keeps its picture.");
+    EXPECT_EQ(told("GIF decoder failed."),
+              "The picture \"/p/a.jpg\" was not loaded: GIF decoder failed. The cover keeps its "
+              "picture.");
+    EXPECT_EQ(told(""), "The picture \"/p/a.jpg\" was not loaded: it is no picture Sleevium can "
+                        "read. The cover keeps its picture.");
+    EXPECT_TRUE(
+        failureMessage({PictureChoice::Result::Taken, QStringLiteral("/p/a.jpg"), {}}).isEmpty());
+}
 
 TEST_F(PictureSelection, TruncatedJpegDoesNoHarm)
 {

@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cups/cups.h>
+
 using namespace sleevium;
 using test::CupsScheduler;
 using test::ModalDialogDriver;
@@ -145,9 +148,10 @@ TEST_P(CoverPlacement, FramedPictureAtItsPlaceFromThePrintableCorner)
     const PlacementCase& c = GetParam();
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    const PrintResult result = c.path == Path::Cover1 ? printCover1(context, input, c.landscape)
-                                                      : printCover2(context, input, c.landscape);
-    ASSERT_EQ(result, PrintResult::Printed);
+    const PrintOutcome outcome = c.path == Path::Cover1
+                                     ? printCover(context, CoverSlot::Cover1, input, c.landscape)
+                                     : printCover(context, CoverSlot::Cover2, input, c.landscape);
+    ASSERT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
 
@@ -183,7 +187,8 @@ TEST_F(PrintThroughCups, ThePrintersTurnComesFromItsPpd)
 TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), true), PrintResult::Printed);
+    ASSERT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), true).result,
+              PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
 
@@ -209,7 +214,8 @@ TEST_F(PrintThroughCups, APageRangeLeftInThePrinterStillPrintsThePage)
     service.printer().setPrintRange(QPrinter::PageRange);
     service.printer().setFromTo(2, 2);
     ModalDialogDriver driver(ModalDialogDriver::accept);
-    ASSERT_EQ(printCover1(context, cover(kOchre, "1", "2", 12, 12), false), PrintResult::Printed);
+    ASSERT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false).result,
+              PrintResult::Printed);
     const QString job = onlyNewJob();
     ASSERT_FALSE(job.isEmpty());
     const QString range = jobAttribute(job, QStringLiteral("page-ranges"));
@@ -223,7 +229,8 @@ TEST_F(PrintThroughCups, BothCoversOnOnePageInOneJob)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
     ASSERT_EQ(printBothCovers(context, cover(kOchre, "1", "1", 12, 12),
-                              cover(kSky, "1", "14", 12, 12), false),
+                              cover(kSky, "1", "14", 12, 12), false)
+                  .result,
               PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -235,7 +242,8 @@ TEST_F(PrintThroughCups, OverlappingCoverTwoLiesOnTop)
 {
     ModalDialogDriver driver(ModalDialogDriver::accept);
     ASSERT_EQ(printBothCovers(context, cover(kOchre, "1", "1", 12, 12),
-                              cover(kSky, "5", "5", 12, 12), false),
+                              cover(kSky, "5", "5", 12, 12), false)
+                  .result,
               PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
@@ -252,9 +260,9 @@ TEST_F(PrintThroughCups, CancelledDialogSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::reject, ModalDialogDriver::reject, ModalDialogDriver::reject});
     const CoverPrintInput input = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, input, false), PrintResult::Cancelled);
-    EXPECT_EQ(printCover2(context, input, true), PrintResult::Cancelled);
-    EXPECT_EQ(printBothCovers(context, input, input, false), PrintResult::Cancelled);
+    EXPECT_EQ(printCover(context, CoverSlot::Cover1, input, false).result, PrintResult::Cancelled);
+    EXPECT_EQ(printCover(context, CoverSlot::Cover2, input, true).result, PrintResult::Cancelled);
+    EXPECT_EQ(printBothCovers(context, input, input, false).result, PrintResult::Cancelled);
     EXPECT_EQ(driver.handledCount(), 3);
     EXPECT_EQ(newJobs(), 0);
 }
@@ -264,20 +272,133 @@ TEST_F(PrintThroughCups, PositionThatIsNoNumberSendsNoJob)
     ModalDialogDriver driver(
         {ModalDialogDriver::accept, ModalDialogDriver::accept, ModalDialogDriver::accept});
     const CoverPrintInput good = cover(kOchre, "1", "2", 12, 12);
-    EXPECT_EQ(printCover1(context, cover(kOchre, "", "2", 12, 12), false),
+    EXPECT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "", "2", 12, 12), false).result,
               PrintResult::BadPosition);
     // Cover 2 fails after cover 1 was drawn: that half page must not come out either.
-    EXPECT_EQ(printBothCovers(context, good, cover(kSky, "1", "x", 12, 12), false),
+    EXPECT_EQ(printBothCovers(context, good, cover(kSky, "1", "x", 12, 12), false).result,
               PrintResult::BadPosition);
     EXPECT_EQ(driver.handledCount(), 2);
     EXPECT_EQ(newJobs(), 0);
 
     // The next print sends only its own page.
-    ASSERT_EQ(printCover2(context, cover(kSky, "1", "15", 12, 12), false), PrintResult::Printed);
+    ASSERT_EQ(printCover(context, CoverSlot::Cover2, cover(kSky, "1", "15", 12, 12), false).result,
+              PrintResult::Printed);
     const QString pdf = onlyNewJob();
     ASSERT_FALSE(pdf.isEmpty());
     expectCover(pdf, QRectF(1, 15, 12, 12), qGray(kSky));
     EXPECT_EQ(greyAt(pdf, kPrintableCorner + QPointF(7, 8)), kPaper);
+}
+
+// A page that goes nowhere after the dialog was confirmed: the outcome names the printer and
+// says why, and nothing is printed. Each test chooses its own queue in the dialog.
+class PrintFailure : public PrintThroughCups {
+protected:
+    void TearDown() override
+    {
+        // The dialog made its choice the program's default printer: back to the system's.
+        setDefaultPrinterName({});
+        for (const QString& queue : added)
+            scheduler->removeQueue(queue);
+    }
+
+    QString addQueue(const QString& name)
+    {
+        EXPECT_TRUE(scheduler->addQueue(name)) << scheduler->errorString().toStdString();
+        added << name;
+        return name;
+    }
+
+    // Prints cover 1 on the queue chosen in the dialog; whileShown runs before it is confirmed.
+    PrintOutcome printOn(const QString& queue, const std::function<void()>& whileShown = {})
+    {
+        service.printer().setPrinterName(queue);
+        ModalDialogDriver driver([&](QWidget* dialog) {
+            if (whileShown)
+                whileShown();
+            ModalDialogDriver::accept(dialog);
+        });
+        const PrintOutcome outcome =
+            printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false);
+        EXPECT_EQ(driver.handledCount(), 1);
+        return outcome;
+    }
+
+    QStringList added;
+};
+
+TEST_F(PrintFailure, AQueueThatRefusesJobsIsToldAndPrintsOnceItTakesThemAgain)
+{
+    const QString queue = addQueue(QStringLiteral("sleevium-refusing"));
+    ASSERT_TRUE(scheduler->setAcceptingJobs(queue, false, QStringLiteral("out of paper")));
+    const int before = scheduler->jobCount(queue);
+
+    const PrintOutcome refused = printOn(queue);
+    EXPECT_EQ(refused.result, PrintResult::PrinterFailed);
+    EXPECT_EQ(refused.job.status, PrintJobResult::Status::Refused);
+    EXPECT_EQ(refused.job.printer, queue);
+    EXPECT_EQ(failureMessage(refused),
+              QStringLiteral("Cover 1 was not printed: the printer \"sleevium-refusing\" did not "
+                             "take the job. The print system said: %1")
+                  .arg(refused.job.reason))
+        << failureMessage(refused).toStdString();
+    EXPECT_TRUE(refused.job.reason.contains(QStringLiteral("not accepting jobs")))
+        << refused.job.reason.toStdString();
+    EXPECT_EQ(scheduler->jobCount(queue), before);
+    EXPECT_EQ(newJobs(), 0);
+
+    ASSERT_TRUE(scheduler->setAcceptingJobs(queue, true));
+    const PrintOutcome printed = printOn(queue);
+    EXPECT_EQ(printed.result, PrintResult::Printed) << failureMessage(printed).toStdString();
+    EXPECT_TRUE(failureMessage(printed).isEmpty());
+    EXPECT_EQ(scheduler->jobCount(queue), before + 1);
+}
+
+TEST_F(PrintFailure, AQueueRemovedAfterTheDialogIsTold)
+{
+    const QString queue = addQueue(QStringLiteral("sleevium-going"));
+    const PrintOutcome outcome = printOn(queue, [&] { scheduler->removeQueue(queue); });
+    EXPECT_EQ(outcome.result, PrintResult::PrinterFailed);
+    EXPECT_EQ(outcome.job.printer, queue);
+    EXPECT_EQ(outcome.job.status, PrintJobResult::Status::Refused);
+    EXPECT_EQ(failureMessage(outcome),
+              QStringLiteral("Cover 1 was not printed: the printer \"sleevium-going\" did not "
+                             "take the job. The print system said: There is no such printer "
+                             "(any more)."))
+        << failureMessage(outcome).toStdString();
+    EXPECT_EQ(newJobs(), 0);
+}
+
+TEST_F(PrintFailure, AJobThatCannotBeStartedIsTold)
+{
+    // Qt spools the page into the temporary folder before it hands it to the print system.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent-sleevium-spool");
+    const PrintOutcome outcome = printOn(scheduler->queueName());
+    if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    EXPECT_EQ(outcome.result, PrintResult::PrinterFailed);
+    EXPECT_EQ(outcome.job.status, PrintJobResult::Status::NotStarted);
+    EXPECT_EQ(failureMessage(outcome),
+              QStringLiteral("Cover 1 was not printed: the print job for the printer "
+                             "\"sleevium-test\" could not be started."));
+    EXPECT_EQ(newJobs(), 0);
+
+    // The next print starts afresh.
+    const PrintOutcome next = printOn(scheduler->queueName());
+    EXPECT_EQ(next.result, PrintResult::Printed) << failureMessage(next).toStdString();
+    EXPECT_EQ(newJobs(), 1);
+}
+
+TEST_F(PrintFailure, AnEarlierFailureOfTheThreadIsNotTakenForTheJobs)
+{
+    // A question about a queue that is not there leaves a failing status behind.
+    landscapeTurnOf(QStringLiteral("no-such-queue"));
+    ASSERT_GE(int(cupsLastError()), 0x0400) << cupsLastErrorString();
+    const PrintOutcome outcome = printOn(scheduler->queueName());
+    EXPECT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
+    EXPECT_EQ(newJobs(), 1);
 }
 
 } // namespace

@@ -80,4 +80,128 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A GIF of uniformly coloured frames (palette black, white; frame i takes colour i % 2) on a
+// logical screen of its own size. Codes never grow: a clear code before every second pixel.
+inline QByteArray gifOf(quint16 screenWidth, quint16 screenHeight, quint16 frameWidth,
+                        quint16 frameHeight, int frames)
+{
+    QByteArray gif("GIF89a");
+    const auto put16 = [&](quint16 v) {
+        gif.append(char(v & 0xff));
+        gif.append(char(v >> 8));
+    };
+    put16(screenWidth);
+    put16(screenHeight);
+    gif.append("\x80\0\0", 3); // a global palette of two colours
+    gif.append("\0\0\0\xff\xff\xff", 6);
+    if (frames > 1)
+        gif.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\0\0\0", 19); // loop for ever
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frames > 1)
+            gif.append("\x21\xf9\x04\x04\x0a\0\0\0", 8); // 0.1 s a frame
+        gif.append(',');
+        put16(0);
+        put16(0);
+        put16(frameWidth);
+        put16(frameHeight);
+        gif.append('\0');
+        gif.append('\2'); // 3-bit codes: clear 4, end 5
+        QByteArray data;
+        quint32 bits = 0;
+        int count = 0;
+        const auto code = [&](quint32 c) {
+            bits |= c << count;
+            count += 3;
+            while (count >= 8) {
+                data.append(char(bits & 0xff));
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        const qint64 pixels = qint64(frameWidth) * frameHeight;
+        for (qint64 n = 0; n < pixels; ++n) {
+            if (n % 2 == 0)
+                code(4);
+            code(quint32(frame % 2));
+        }
+        code(5);
+        if (count > 0)
+            data.append(char(bits & 0xff));
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            gif.append(char(block.size()));
+            gif += block;
+        }
+        gif.append('\0');
+    }
+    gif.append(';');
+    return gif;
+}
+
+// A bitmap header of 24 bits a pixel with the given (possibly negative, top-down) height,
+// followed by the pixel rows it promises when they are few, else by none.
+inline QByteArray bmpOf(qint32 width, qint32 height)
+{
+    const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
+    const qint64 rows = height < 0 ? -qint64(height) : height;
+    const qint64 dataBytes = rowBytes * rows;
+    QByteArray bmp(54, '\0');
+    const auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(54 + dataBytes));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    qToLittleEndian(quint16(1), bmp.data() + 26);
+    qToLittleEndian(quint16(24), bmp.data() + 28);
+    if (dataBytes <= 1 << 20)
+        bmp += QByteArray(dataBytes, '\x7f');
+    return bmp;
+}
+
+// A little-endian TIFF header of 8-bit grey, uncompressed, claiming width x height, with a
+// few bytes of pixel data.
+inline QByteArray tiffHeader(quint32 width, quint32 height)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const auto put16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        tiff.append(b, 2);
+    };
+    const auto put32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        tiff.append(b, 4);
+    };
+    const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        put16(tag);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(quint16(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    constexpr quint16 kEntries = 9;
+    const quint32 dataAt = 8 + 2 + kEntries * 12 + 4;
+    put16(kEntries);
+    entry(256, 4, width);
+    entry(257, 4, height);
+    entry(258, 3, 8); // bits per sample
+    entry(259, 3, 1); // no compression
+    entry(262, 3, 1); // black is zero
+    entry(273, 4, dataAt);
+    entry(277, 3, 1); // samples per pixel
+    entry(278, 4, height);
+    entry(279, 4, quint32(qMin<quint64>(quint64(width) * height, 0xffffffffu)));
+    put32(0);
+    tiff += QByteArray(64, '\0');
+    return tiff;
+}
+
 } // namespace sleevium::test

@@ -4,12 +4,19 @@
 #include "HostileFiles.h"
 #include "platform/Picture.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +71,13 @@ using namespace sleevium;
 // What a refused or loaded file may cost on top of the decoded picture: the program itself,
 // the file's bytes and the preview.
 constexpr qint64 kMarginKb = 160 * 1024;
+// AddressSanitizer's shadow, redzones and quarantine of freed blocks change the peaks beyond
+// any fixed margin; there only hangs, crashes and verdicts are checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksAreMeaningful = false;
+#else
+constexpr bool kPeaksAreMeaningful = true;
+#endif
 constexpr qint64 kBudgetKb = Picture::kDecodeBudgetBytes / 1024;
 
 class HostilePictures : public testing::Test {
@@ -107,7 +121,9 @@ TEST_F(HostilePictures, ABombOverTheDecodeBudgetIsRefusedFromItsHeader)
     ASSERT_TRUE(result.finished) << "hangs";
     EXPECT_FALSE(result.crashed);
     EXPECT_TRUE(result.verdict.startsWith(u"refused")) << qPrintable(result.verdict);
-    EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+    if (kPeaksAreMeaningful) {
+        EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+    }
 }
 
 // The largest pictures the budget takes: the pixel cap at 8 bits a channel (1 GiB decoded)
@@ -126,9 +142,204 @@ TEST_F(HostilePictures, PicturesWithinTheDecodeBudgetLoadAndPrint)
         EXPECT_TRUE(result.verdict.startsWith(u"loaded ")) << qPrintable(result.verdict);
         EXPECT_TRUE(result.full.startsWith(u"full ")) << qPrintable(result.full);
         EXPECT_NE(result.full, u"full refused");
-        EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+        if (kPeaksAreMeaningful) {
+            EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+        }
         std::printf("%s: peak %lld MiB\n", name, result.peakKb / 1024);
     }
 }
+
+// --- The table --------------------------------------------------------------------------
+
+enum class Expect { Refused, Loaded, Either };
+
+struct HostileCase {
+    const char* name;
+    Expect expect;
+    // Makes the file in the folder and returns its path; empty when it cannot be made here.
+    QString (*make)(const QDir& dir);
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c)
+    {
+        return out << c.name;
+    }
+};
+
+QString put(const QDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    return test::writeFile(path, bytes) ? path : QString();
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QImage photo(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(x * 255 / width, y * 255 / height, 90));
+    return image;
+}
+
+QByteArray randomBytes(int count, quint32 seed)
+{
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = char(seed >> 24);
+    }
+    return bytes;
+}
+
+// A real JPEG whose frame header is made to claim the given size; its data ends early.
+QByteArray jpegClaiming(quint16 width, quint16 height)
+{
+    QByteArray jpeg = encoded(photo(64, 48), "jpeg");
+    const qsizetype sof = jpeg.indexOf("\xff\xc0");
+    if (sof < 0)
+        return {};
+    qToBigEndian(height, jpeg.data() + sof + 5);
+    qToBigEndian(width, jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+// ImageMagick writes what Qt cannot: a CMYK JPEG. The Debian program by its path.
+QString cmykJpeg(const QDir& dir)
+{
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    const QString path = dir.filePath(QStringLiteral("cmyk.jpg"));
+    QProcess process;
+    process.start(convert, {QStringLiteral("-size"), QStringLiteral("64x48"),
+                            QStringLiteral("gradient:red-blue"), QStringLiteral("-colorspace"),
+                            QStringLiteral("CMYK"), path});
+    if (!process.waitForFinished(kHangMs) || process.exitCode() != 0)
+        return {};
+    return path;
+}
+
+const HostileCase kHostileCases[] = {
+    {"truncated JPEG", Expect::Loaded,
+     [](const QDir& d) {
+         const QByteArray whole = encoded(photo(400, 300), "jpeg");
+         return put(d, "cut.jpg", whole.left(whole.size() / 2));
+     }},
+    {"zero-byte JPEG", Expect::Refused, [](const QDir& d) { return put(d, "empty.jpg", {}); }},
+    {"random bytes as JPEG", Expect::Refused,
+     [](const QDir& d) { return put(d, "noise.jpg", randomBytes(65536, 1)); }},
+    {"random bytes as PNG", Expect::Refused,
+     [](const QDir& d) { return put(d, "noise.png", randomBytes(65536, 2)); }},
+    {"random bytes as GIF", Expect::Refused,
+     [](const QDir& d) { return put(d, "noise.gif", randomBytes(65536, 3)); }},
+    {"random bytes as BMP", Expect::Refused,
+     [](const QDir& d) { return put(d, "noise.bmp", randomBytes(65536, 4)); }},
+    {"random bytes as TIFF", Expect::Refused,
+     [](const QDir& d) { return put(d, "noise.tif", randomBytes(65536, 5)); }},
+    {"text file", Expect::Refused,
+     [](const QDir& d) { return put(d, "notes.jpg", "A shopping list, not a picture.\n"); }},
+    {"PNG header 60000x60000", Expect::Refused,
+     [](const QDir& d) {
+         return put(d, "huge.png",
+                    test::pngHeader(60000, 60000, 8, 6) + test::pngChunk("IDAT", "x") +
+                        test::pngChunk("IEND", {}));
+     }},
+    {"JPEG header 60000x60000", Expect::Refused,
+     [](const QDir& d) { return put(d, "huge.jpg", jpegClaiming(60000, 60000)); }},
+    {"TIFF header 60000x60000", Expect::Refused,
+     [](const QDir& d) { return put(d, "huge.tif", test::tiffHeader(60000, 60000)); }},
+    {"BMP header 60000x60000", Expect::Refused,
+     [](const QDir& d) { return put(d, "huge.bmp", test::bmpOf(60000, 60000)); }},
+    {"PPM header 60000x60000", Expect::Refused,
+     [](const QDir& d) { return put(d, "huge.ppm", "P6\n60000 60000\n255\n\x01\x02\x03"); }},
+    {"GIF with a 65535x65535 screen", Expect::Either,
+     [](const QDir& d) { return put(d, "screen.gif", test::gifOf(65535, 65535, 1, 1, 1)); }},
+    {"BMP with a negative height", Expect::Loaded,
+     [](const QDir& d) { return put(d, "topdown.bmp", test::bmpOf(64, -48)); }},
+    {"BMP with a huge height", Expect::Refused,
+     [](const QDir& d) { return put(d, "tall.bmp", test::bmpOf(1, 0x7fffffff)); }},
+    {"PNG with bad CRCs", Expect::Either,
+     [](const QDir& d) { return put(d, "crc.png", test::pngOfZeros(64, 48, 8, 6, true)); }},
+    {"PNG bomb at the cap, 8-bit RGBA", Expect::Loaded,
+     [](const QDir& d) { return put(d, "cap-rgba8.png", test::pngOfZeros(16384, 16384, 8, 6)); }},
+    {"PNG bomb at the cap, 8-bit grey", Expect::Loaded,
+     [](const QDir& d) { return put(d, "cap-grey8.png", test::pngOfZeros(16384, 16384, 8, 0)); }},
+    {"PNG bomb at the cap, 16-bit RGBA", Expect::Refused,
+     [](const QDir& d) { return put(d, "cap-rgba16.png", test::pngOfZeros(16384, 16384, 16, 6)); }},
+    {"PNG at the budget, 16-bit RGBA 11585x11585", Expect::Loaded,
+     [](const QDir& d) { return put(d, "deep-cap.png", test::pngOfZeros(11585, 11585, 16, 6)); }},
+    {"PNG bomb one row over the cap", Expect::Refused,
+     [](const QDir& d) { return put(d, "over.png", test::pngOfZeros(16384, 16385, 8, 6)); }},
+    {"animated GIF", Expect::Loaded,
+     [](const QDir& d) { return put(d, "anim.gif", test::gifOf(64, 48, 64, 48, 8)); }},
+    {"CMYK JPEG", Expect::Loaded, cmykJpeg},
+    {"progressive JPEG", Expect::Loaded,
+     [](const QDir& d) {
+         return put(d, "progressive.jpg", encoded(photo(640, 480), "jpeg", true));
+     }},
+    {"16-bit PNG", Expect::Loaded,
+     [](const QDir& d) {
+         return put(d, "deep.png", encoded(photo(64, 48, QImage::Format_RGBA64), "png"));
+     }},
+    {"/dev/zero", Expect::Refused, [](const QDir&) { return QStringLiteral("/dev/zero"); }},
+    {"FIFO", Expect::Refused,
+     [](const QDir& d) {
+         const QString path = d.filePath(QStringLiteral("pipe.png"));
+         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+     }},
+};
+
+class HostileTable : public HostilePictures, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileTable, IsRefusedOrLoadsWithinTheBudgetWithoutHanging)
+{
+    const HostileCase& c = GetParam();
+    ASSERT_TRUE(dir.isValid());
+    const QString file = c.make(QDir(dir.path()));
+    ASSERT_FALSE(file.isEmpty()) << "could not make the file";
+
+    QElapsedTimer timer;
+    timer.start();
+    const ProbeResult result = probe(file, true);
+    const qint64 ms = timer.elapsed();
+    ASSERT_TRUE(result.finished) << "hangs";
+    EXPECT_FALSE(result.crashed);
+    const bool loaded = result.verdict.startsWith(u"loaded ");
+    const bool refused = result.verdict.startsWith(u"refused");
+    EXPECT_TRUE(loaded || refused) << qPrintable(result.verdict);
+    if (c.expect == Expect::Loaded) {
+        EXPECT_TRUE(loaded) << qPrintable(result.verdict);
+        EXPECT_TRUE(result.full.startsWith(u"full ") && result.full != u"full refused")
+            << qPrintable(result.full);
+    }
+    if (c.expect == Expect::Refused) {
+        EXPECT_TRUE(refused) << qPrintable(result.verdict);
+        if (kPeaksAreMeaningful) {
+            EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "decoded before refusing";
+        }
+    }
+    if (kPeaksAreMeaningful) {
+        EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
+    }
+    // For the record only; nothing here depends on it.
+    std::printf("[ measured ] %s: %s; peak %lld MiB (%lld MiB before loading); %lld ms\n", c.name,
+                qPrintable(result.verdict), result.peakKb / 1024, result.baselineKb / 1024, ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileTable, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace

@@ -18,8 +18,19 @@
 
 namespace {
 
+// The process's peak resident memory. VmHWM counts this program's own pages only; getrusage's
+// figure also keeps the resident size of the test program it was forked from.
 long peakRssKb()
 {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (kb < 0 && std::fgets(line, sizeof line, status))
+            std::sscanf(line, "VmHWM: %ld kB", &kb);
+        std::fclose(status);
+        if (kb >= 0)
+            return kb;
+    }
     rusage usage = {};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;

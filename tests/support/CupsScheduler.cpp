@@ -252,12 +252,43 @@ void CupsScheduler::stop() { stopChild(m_cupsd, kStartWaitMs); }
 
 bool CupsScheduler::isRunning() const { return m_cupsd && m_cupsd->state() == QProcess::Running; }
 
-int CupsScheduler::jobCount()
+int CupsScheduler::jobCount() { return jobCount(queueName()); }
+
+int CupsScheduler::jobCount(const QString& queue)
 {
     const QString out =
         runTool(QStringLiteral("lpstat"),
-                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queueName()});
+                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
     return int(out.split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+bool CupsScheduler::addQueue(const QString& name)
+{
+    bool ok = false;
+    runTool(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("sleeviumfile:") + m_root.path() + QStringLiteral("/jobs"),
+             QStringLiteral("-P"), ppdPath()},
+            &ok);
+    return ok;
+}
+
+bool CupsScheduler::removeQueue(const QString& name)
+{
+    bool ok = false;
+    runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}, &ok);
+    return ok;
+}
+
+bool CupsScheduler::setAcceptingJobs(const QString& queue, bool accepting, const QString& reason)
+{
+    QStringList arguments;
+    if (!accepting && !reason.isEmpty())
+        arguments << QStringLiteral("-r") << reason;
+    bool ok = false;
+    runTool(accepting ? QStringLiteral("cupsaccept") : QStringLiteral("cupsreject"),
+            arguments << queue, &ok);
+    return ok;
 }
 
 QStringList CupsScheduler::waitForJobFiles()

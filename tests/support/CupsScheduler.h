@@ -50,8 +50,16 @@ public:
     QString socketPath() const;
     QString ppdPath() const { return m_root.path() + QStringLiteral("/printer.ppd"); }
 
-    // Every job the scheduler has taken, finished or not.
+    // Every job the scheduler has taken, finished or not, on the first queue or on another.
     int jobCount();
+    int jobCount(const QString& queue);
+
+    // Another queue like the first one (its backend and PPD, jobs written to the same
+    // folder), not the default; false with errorString().
+    bool addQueue(const QString& name);
+    bool removeQueue(const QString& name);
+    // Whether a queue takes new jobs (cupsaccept, cupsreject with the reason given).
+    bool setAcceptingJobs(const QString& queue, bool accepting, const QString& reason = {});
     // Waits until no job is pending and returns the documents written so far, oldest first.
     QStringList waitForJobFiles();
     // The scheduler's log, for failure messages.

@@ -50,7 +50,8 @@ bool XDisplay::start()
     // The server writes the display number it took to fd 1 once it accepts clients.
     m_server->setArguments(
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+         QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(m_screenSize.width()).arg(m_screenSize.height()),
          QStringLiteral("-dpi"), QString::number(kDpi), QStringLiteral("-nolisten"),
          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     m_server->setStandardErrorFile(m_home.filePath(QStringLiteral("xvfb.log")));

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ public:
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
+
+    // The screen's size in pixels, kScreenWidth x kScreenHeight unless set before start().
+    void setScreenSize(QSize size) { m_screenSize = size; }
+    QSize screenSize() const { return m_screenSize; }
 
     // Starts the server and the window manager; false with errorString().
     bool start();
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<QProcess> m_windowManager;
     QString m_name;
     QString m_error;
+    QSize m_screenSize{kScreenWidth, kScreenHeight};
 };
 
 } // namespace sleevium::test

@@ -50,14 +50,19 @@ public:
     // another copy runs: nothing is shown and nothing is written then.
     LoadResult frm_Main_Load();
 
+    // A close asked for by the system (a termination signal): it saves as any close, but with
+    // nobody there to read a message, a failed save goes to stderr only.
+    void closeUnattended();
+
     // The data folder found at start-up; empty when there is none.
     const QString& dataFolder() const { return m_dataFolder; }
     CoverGeometryTable& geometryTable() { return m_table; }
 
 protected:
-    // QueryUnload: every close saves and ends; it is never refused. The end of a desktop
-    // session arrives here too: Qt closes the windows when the session manager says the
-    // session ends (Die on X11), not at its earlier save requests, which a checkpoint
+    // QueryUnload: every close saves and ends; it is never refused. A save that fails is
+    // told in a message box before the end, unless the close is unattended. The end of a
+    // desktop session arrives here too: Qt closes the windows when the session manager says
+    // the session ends (Die on X11), not at its earlier save requests, which a checkpoint
     // sends as well.
     void closeEvent(QCloseEvent* event) override;
     // The frame's size is known only once the window manager has framed the window.
@@ -67,8 +72,10 @@ private:
     void createControls();
     void connectHandlers();
     void centreOnScreen();
-    void saveSettings();
+    QString saveSettings();
     void endNow();
+    // Shows a failure to the user in a message box; nothing for an empty text.
+    void tell(const QString& failure);
     CoverPrintInput printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const;
     PrintContext printContext();
 
@@ -100,7 +107,10 @@ private:
     std::unique_ptr<CoverEditing> m_editing;
     CommonDialog cd_OpenPrint;
     PrintService m_printer;
-    bool m_ending = false;
+    // The close has begun, the program has been ended, nobody is there to answer.
+    bool m_closing = false;
+    bool m_ended = false;
+    bool m_unattended = false;
     bool m_centredWithFrame = false;
 
     QComboBox* cmb_TypeA = nullptr;

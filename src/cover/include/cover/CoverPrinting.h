@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/CoverTypeList.h"
 #include "platform/CommonDialog.h"
 #include "platform/Picture.h"
+#include "platform/PrintService.h"
 
 #include <QString>
 
@@ -10,7 +12,6 @@ class QWidget;
 namespace sleevium {
 
 class CommonDialog;
-class PrintService;
 
 // What a print button reads from one cover at the moment of the click.
 struct CoverPrintInput {
@@ -31,14 +32,35 @@ struct PrintContext {
 };
 
 enum class PrintResult { Printed, Cancelled, BadPosition, PrinterFailed };
+enum class PositionBox { X, Y };
 
-// Each prints on one page as one job, without any message. A cancelled printer dialog or a
-// position that is not a number ends it at once; nothing reaches the printer then.
-PrintResult printCover1(PrintContext& context, const CoverPrintInput& cover, bool landscape);
-PrintResult printCover2(PrintContext& context, const CoverPrintInput& cover, bool landscape);
+// What became of one print, with what the user is told about a failure.
+struct PrintOutcome {
+    PrintResult result = PrintResult::Printed;
+    // The covers the page was for: 1 to 1, 2 to 2, or 1 to 2 for both.
+    int firstCover = 1;
+    int lastCover = 1;
+    // BadPosition: the cover and its box whose text gives no position; tooLarge when it is
+    // a number beyond what the printer takes.
+    int badCover = 0;
+    PositionBox badBox = PositionBox::X;
+    bool tooLarge = false;
+    // PrinterFailed: what sending the page came to.
+    PrintJobResult job;
+};
+
+// Each prints on one page as one job. A cancelled printer dialog or a position that is not a
+// number ends it at once; nothing reaches the printer then. Cover 1 sets the page's
+// orientation after the printer dialog, cover 2 and both covers before it.
+PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
+                        bool landscape);
 // Cover 1 then cover 2 on the same page, cover 2 on top where they overlap.
-PrintResult printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
-                            const CoverPrintInput& cover2, bool landscape);
+PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
+                             const CoverPrintInput& cover2, bool landscape);
+
+// The message that tells the user why nothing was printed; empty for a print that went out
+// and for a cancelled dialog, which say nothing.
+QString failureMessage(const PrintOutcome& outcome);
 
 // The dialog flags around the printer dialog (0x8000C, then 0x80004): the printer dialog
 // offers no selection, no page range and no print to file; the open dialog that follows

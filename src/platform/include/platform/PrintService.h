@@ -9,6 +9,25 @@ class QPrinter;
 
 namespace sleevium {
 
+// What became of a page sent to the printer.
+struct PrintJobResult {
+    enum class Status {
+        Sent,
+        // No printer to send it to (no print system, or none set up).
+        NoPrinter,
+        // The job could not be begun here (its spool file, say).
+        NotStarted,
+        // The print system did not take the job; reason says what it answered.
+        Refused,
+    };
+    Status status = Status::Sent;
+    // The printer the page was meant for; empty when there is none.
+    QString printer;
+    QString reason;
+
+    explicit operator bool() const { return status == Status::Sent; }
+};
+
 // The program-wide printer: keeps the printer and orientation between prints. Drawing calls
 // record the page, in centimetres; endDocument() renders it onto the printer as one job, so
 // a print that fails halfway never reaches the printer.
@@ -35,8 +54,9 @@ public:
     void line(float x1, float y1, float x2, float y2);
     void lineTo(float x2, float y2);
 
-    // Sends the page drawn so far as one job; false when the job could not be started.
-    bool endDocument();
+    // Sends the page drawn so far as one job and says whether the printer took it. A backend
+    // that fails later, after the print system accepted the job, is not seen here.
+    PrintJobResult endDocument();
     // Drops the page drawn so far without printing it.
     void discardPage();
 
@@ -45,6 +65,7 @@ public:
     const RecordedPage& lastSentPage() const { return m_lastSent; }
 
 private:
+    PrintJobResult sendPage();
     void applyDefaultPrinter();
     void replacePrinter();
 

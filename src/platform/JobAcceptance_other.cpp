@@ -1,0 +1,13 @@
+#include "JobAcceptance.h"
+
+namespace sleevium {
+
+// Without CUPS there is no answer to read back: the job counts as taken.
+JobAcceptance::JobAcceptance(const QString& queue)
+    : m_queue(queue.toLocal8Bit())
+{
+}
+
+QString JobAcceptance::refusal() const { return {}; }
+
+} // namespace sleevium
