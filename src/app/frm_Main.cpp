@@ -55,6 +55,8 @@ struct Twips {
 };
 
 constexpr Twips kClientArea = {0, 0, 13830, 7710};
+// Both previews start square, this wide and high.
+constexpr int kPreviewSideTwips = 2265;
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
@@ -126,12 +128,15 @@ QString asSentenceEnd(QString text)
     return text;
 }
 
-Picture placeholderPicture()
+// The placeholder's preview is decoded at twice the size the screen shows it (so a cover
+// made larger stays sharp), far quicker than the full 1080 x 1080 decode, which printing
+// makes. Its format is known, so no other image reader is asked.
+Picture placeholderPicture(int previewPixels)
 {
     QFile file(QStringLiteral(":/placeholder.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return Picture::fromEncoded(file.readAll());
+    return Picture::fromEncoded(file.readAll(), {QByteArrayLiteral("jpeg"), 2 * previewPixels});
 }
 
 } // namespace
@@ -192,13 +197,14 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top.
-    const Picture placeholder = placeholderPicture();
+    const Picture placeholder = placeholderPicture(qRound(
+        units::dotsFromTwips(kPreviewSideTwips, std::max(dpiX, dpiY)) * devicePixelRatioF()));
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
-        preview->setWidthCm(float(units::cmFromTwips(2265)));
-        preview->setHeightCm(float(units::cmFromTwips(2265)));
+        preview->setWidthCm(float(units::cmFromTwips(kPreviewSideTwips)));
+        preview->setHeightCm(float(units::cmFromTwips(kPreviewSideTwips)));
         preview->setPicture(placeholder);
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;

@@ -3,9 +3,11 @@
 #include "platform/BusyCursor.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace sleevium {
 
@@ -14,6 +16,9 @@ struct Picture::Data {
     QSize naturalSize;
     QImage preview;
     qint64 key = 0;
+    size_t contentHash = 0;
+    QByteArray format;
+    int previewLongSide = 0;
 };
 
 namespace {
@@ -103,12 +108,11 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     return stored;
 }
 
-QSize previewSizeOf(QSize natural)
+QSize previewSizeOf(QSize natural, int longSide)
 {
-    if (std::max(natural.width(), natural.height()) <= Picture::kPreviewLongSide)
+    if (std::max(natural.width(), natural.height()) <= longSide)
         return natural;
-    return natural.scaled(Picture::kPreviewLongSide, Picture::kPreviewLongSide,
-                          Qt::KeepAspectRatio);
+    return natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
 }
 
 // Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
@@ -134,21 +138,33 @@ QImage previewOf(QImage image, QSize size)
 Picture Picture::fromEncoded(QByteArray bytes, QString* error)
 {
     QString why;
-    Picture picture = decode(std::move(bytes), why);
+    Picture picture = decode(std::move(bytes), why, DecodeHints{});
     if (error)
         *error = picture.isNull() ? why : QString();
     return picture;
 }
 
-Picture Picture::decode(QByteArray bytes, QString& error)
+Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
+{
+    QString why;
+    return decode(std::move(bytes), why, hints);
+}
+
+Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)
 {
     if (bytes.isEmpty()) {
         error = QStringLiteral("the file is empty");
         return {};
     }
+    // The same file chosen again, for the other cover say: decoded and held once.
+    const size_t contentHash = qHash(bytes, 0);
+    const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
+    if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
+        return same;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, hints.format);
+    reader.setAutoDetectImageFormat(hints.format.isEmpty());
     reader.setAutoTransform(true);
     QSize natural = uprightSizeFromHeader(reader, error);
     QImage preview;
@@ -173,9 +189,9 @@ Picture Picture::decode(QByteArray bytes, QString& error)
             error = overBudget(natural);
             return {};
         }
-        preview = previewOf(std::move(preview), previewSizeOf(natural));
+        preview = previewOf(std::move(preview), previewSizeOf(natural, longSide));
     } else {
-        const QSize previewSize = previewSizeOf(natural);
+        const QSize previewSize = previewSizeOf(natural, longSide);
         // The scaled size is given upright: the reader applies the rotation after scaling.
         // Formats without scaled reads decode in full first and are scaled here; so are
         // those whose reader smooth-scales a full decode of other than 32 bits a pixel,
@@ -201,11 +217,53 @@ Picture Picture::decode(QByteArray bytes, QString& error)
     data->naturalSize = natural;
     data->preview = std::move(preview);
     data->key = nextKey();
+    data->contentHash = contentHash;
+    data->format = hints.format;
+    data->previewLongSide = longSide;
     buffer.close();
     data->bytes = std::move(bytes);
+    rememberLive(data);
     Picture picture;
     picture.d = std::move(data);
     return picture;
+}
+
+std::vector<std::weak_ptr<const Picture::Data>>& Picture::livePictures()
+{
+    static std::vector<std::weak_ptr<const Data>> pictures;
+    return pictures;
+}
+
+namespace {
+// Pictures are loaded from any thread a caller likes; the list of live ones is shared.
+std::mutex livePicturesMutex;
+} // namespace
+
+Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes, int previewLongSide)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    for (const std::weak_ptr<const Data>& weak : livePictures()) {
+        const std::shared_ptr<const Data> live = weak.lock();
+        if (live && live->contentHash == contentHash && live->previewLongSide == previewLongSide &&
+            live->bytes == bytes) {
+            // Its own key: a new load is a new picture; the preview and bytes are shared.
+            auto data = std::make_shared<Data>(*live);
+            data->key = nextKey();
+            Picture picture;
+            picture.d = data;
+            livePictures().push_back(data);
+            return picture;
+        }
+    }
+    return {};
+}
+
+void Picture::rememberLive(const std::shared_ptr<const Data>& data)
+{
+    const std::lock_guard lock(livePicturesMutex);
+    std::vector<std::weak_ptr<const Data>>& pictures = livePictures();
+    std::erase_if(pictures, [](const std::weak_ptr<const Data>& weak) { return weak.expired(); });
+    pictures.push_back(data);
 }
 
 Picture Picture::fromImage(const QImage& image)
@@ -232,7 +290,8 @@ QImage Picture::fullImage() const
     QByteArray bytes = d->bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, d->format);
+    reader.setAutoDetectImageFormat(d->format.isEmpty());
     reader.setAutoTransform(true);
     // The same budget as at load, where the header was judged.
     if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
@@ -245,5 +304,13 @@ QImage Picture::fullImage() const
 QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
 
 qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+
+bool Picture::hasSameContent(const Picture& other) const
+{
+    if (d == other.d)
+        return true;
+    // The hash rules out almost every other picture at once; the bytes make it certain.
+    return d && other.d && d->contentHash == other.d->contentHash && d->bytes == other.d->bytes;
+}
 
 } // namespace sleevium

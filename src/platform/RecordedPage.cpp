@@ -4,6 +4,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 namespace sleevium {
 
@@ -17,12 +19,22 @@ void renderPage(const RecordedPage& page, QPainter& painter, QPointF origin, dou
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPen pen(Qt::black, 0, Qt::SolidLine);
     pen.setCosmetic(true);
+    // One decode per picture on the page: a PDF printer then also embeds it only once, as it
+    // shares every drawing of one image.
+    std::vector<std::pair<Picture, QImage>> decoded;
+    const auto imageOf = [&](const Picture& picture) {
+        for (const auto& [known, image] : decoded) {
+            if (known.hasSameContent(picture))
+                return image;
+        }
+        return decoded.emplace_back(picture, picture.fullImage()).second;
+    };
     for (const PageStep& step : page.steps) {
         if (const auto* picture = std::get_if<PictureStep>(&step)) {
             // Nothing to stretch into an empty rectangle.
             if (picture->width == 0 || picture->height == 0)
                 continue;
-            const QImage image = picture->picture.fullImage();
+            const QImage image = imageOf(picture->picture);
             if (image.isNull())
                 continue;
             const QPointF topLeft = toDevice(picture->x, picture->y);

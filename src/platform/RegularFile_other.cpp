@@ -19,7 +19,15 @@ QByteArray readRegularFile(const QString& path, QString& error)
         error = fileTooLargeReason();
         return {};
     }
-    return file.read(file.size());
+    // Allocated at exactly the file's size, as read(qint64) would reserve room to grow.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    const qint64 done = file.read(bytes.data(), bytes.size());
+    if (done < 0) {
+        error = file.errorString();
+        return {};
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
 }
 
 } // namespace sleevium

@@ -48,7 +48,9 @@ QByteArray readRegularFile(const QString& path, QString& error)
     if (::fstat(fd, &st) != 0) {
         error = systemError(errno);
     } else if (error = refusalOf(st); error.isEmpty()) {
-        bytes.resize(qsizetype(st.st_size));
+        // Allocated at exactly the file's size: resize() would reserve room to grow, up to
+        // twice the file, held as long as the picture is.
+        bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));

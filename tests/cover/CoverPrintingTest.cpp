@@ -7,9 +7,14 @@
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace sleevium;
@@ -278,6 +283,85 @@ TEST(PrintServiceRecording, LinesFromTheCurrentPoint)
     service.discardPage();
     EXPECT_TRUE(service.page().isEmpty());
 }
+
+// The image objects in a PDF file: pdfimages lists each drawing of an image, with the
+// number of the object it draws.
+int imageObjectsIn(const QString& pdf)
+{
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!list.waitForFinished(60000) || list.exitCode() != 0)
+        return -1;
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
+    QSet<QString> objects;
+    // Two heading lines; then page, num, type, width, height, color, comp, bpc, enc, interp,
+    // object, ID...
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 10)
+            objects.insert(fields[10]);
+    }
+    return int(objects.size());
+}
+
+QByteArray jpegBytes(QRgb colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+struct SharingCase {
+    const char* name;
+    // Picture on cover 1 and cover 2.
+    std::function<std::pair<Picture, Picture>()> pictures;
+    int imagesInPdf;
+};
+
+class PictureSharing : public testing::TestWithParam<SharingCase> {};
+
+TEST_P(PictureSharing, EachPictureOnThePageIsEmbeddedOnce)
+{
+    const auto [one, two] = GetParam().pictures();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintService service;
+    service.printer().setOutputFormat(QPrinter::PdfFormat);
+    service.printer().setOutputFileName(pdf);
+    service.paintPicture(one, 2.54f, 1.1f, 12.1f, 12.1f);
+    service.paintPicture(two, 2.54f, 14, 12.1f, 12.1f);
+    ASSERT_TRUE(service.endDocument());
+    EXPECT_EQ(imageObjectsIn(pdf), GetParam().imagesInPdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothCovers, PictureSharing,
+    testing::Values(
+        // As the placeholder on both covers: one picture shown twice.
+        SharingCase{"OnePictureTwice",
+                    [] {
+                        const Picture p = Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40)));
+                        return std::pair{p, p};
+                    },
+                    1},
+        // The same file chosen for each cover: two loads of the same bytes.
+        SharingCase{"SameBytesLoadedTwice",
+                    [] {
+                        return std::pair{Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40))),
+                                         Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40)))};
+                    },
+                    1},
+        SharingCase{"TwoPictures",
+                    [] {
+                        return std::pair{Picture::fromEncoded(jpegBytes(qRgb(200, 40, 40))),
+                                         Picture::fromEncoded(jpegBytes(qRgb(40, 40, 200)))};
+                    },
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintServiceRecording, FreshPrinterAfterAJobThatCouldNotStart)
 {

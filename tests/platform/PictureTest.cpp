@@ -303,6 +303,51 @@ TEST_F(PictureFiles, StaysPrintableAfterItsFileIsGone)
               copy.cacheKey());
 }
 
+TEST_F(PictureFiles, TheFileIsHeldInABufferOfItsOwnSize)
+{
+    const QByteArray bytes = encoded(twoColourImage(900, 700), "jpeg", 95);
+    const std::optional<Picture> picture = loadPicture(write(QStringLiteral("held.jpg"), bytes));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->encodedBytes(), bytes);
+    EXPECT_EQ(picture->encodedBytes().capacity(), bytes.size());
+}
+
+TEST_F(PictureFiles, TheSameFileLoadedTwiceHasTheSameContent)
+{
+    const QByteArray bytes = encoded(twoColourImage(40, 30), "jpeg", 90);
+    const std::optional<Picture> first = loadPicture(write(QStringLiteral("a.jpg"), bytes));
+    const std::optional<Picture> second = loadPicture(write(QStringLiteral("b.jpg"), bytes));
+    // Nearly the same pixels, but other bytes: another picture as far as printing goes.
+    const std::optional<Picture> other =
+        loadPicture(write(QStringLiteral("c.jpg"), encoded(twoColourImage(40, 30), "jpeg", 91)));
+    ASSERT_TRUE(first && second && other);
+    EXPECT_NE(first->cacheKey(), second->cacheKey());
+    EXPECT_TRUE(first->hasSameContent(*second));
+    // Decoded once: the second load shares the first one's preview.
+    EXPECT_EQ(first->previewImage().cacheKey(), second->previewImage().cacheKey());
+    EXPECT_NE(first->previewImage().cacheKey(), other->previewImage().cacheKey());
+    EXPECT_TRUE(first->hasSameContent(Picture(*first)));
+    EXPECT_FALSE(first->hasSameContent(*other));
+    EXPECT_FALSE(first->hasSameContent(Picture()));
+    EXPECT_TRUE(Picture().hasSameContent(Picture()));
+}
+
+TEST(PictureHints, ASmallerPreviewStillPrintsInFull)
+{
+    const QByteArray jpeg = encoded(twoColourImage(1080, 1080), "jpeg", 90);
+    const Picture picture = Picture::fromEncoded(jpeg, {QByteArrayLiteral("jpeg"), 300});
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.previewImage().size(), QSize(300, 300));
+    EXPECT_EQ(picture.naturalSize(), QSize(1080, 1080));
+    EXPECT_EQ(picture.fullImage().size(), QSize(1080, 1080));
+    // The same bytes loaded without hints get their own, full-size preview.
+    EXPECT_EQ(Picture::fromEncoded(jpeg).previewImage().size(), QSize(1080, 1080));
+    // A format given is the only one tried.
+    EXPECT_TRUE(
+        Picture::fromEncoded(encoded(twoColourImage(40, 30), "png"), {QByteArrayLiteral("jpeg")})
+            .isNull());
+}
+
 TEST_F(PictureFiles, FortyEightMegapixelPhotoLoadsInFull)
 {
     // Far above Qt's default allocation limit once decoded (8000 x 6000 x 4 bytes).

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace sleevium {
 
@@ -24,13 +25,17 @@ public:
     bool isNull() const { return !d; }
     // Upright size in pixels, EXIF orientation applied.
     QSize naturalSize() const;
-    // Upright copy whose long side is at most kPreviewLongSide pixels, decoded once at load.
+    // Upright copy whose long side is at most kPreviewLongSide pixels (or the hinted side),
+    // decoded once at load.
     QImage previewImage() const;
     // Upright decode at full resolution, made on each call (for printing).
     QImage fullImage() const;
     QByteArray encodedBytes() const;
     // The same for copies of one picture, different for every loaded picture.
     qint64 cacheKey() const;
+    // True for copies of one picture and for pictures loaded from the same bytes (each load
+    // is a new picture, so the cache key cannot tell).
+    bool hasSameContent(const Picture& other) const;
 
     static constexpr int kPreviewLongSide = 2048;
     // Anything larger is refused from its header alone (about 16384 x 16384).
@@ -39,15 +44,29 @@ public:
     // The most memory one decoded picture may take, judged from its header before decoding.
     static constexpr qint64 kDecodeBudgetBytes = qint64(1) << 30;
 
+    // How to read one picture's bytes: a format known beforehand spares asking every image
+    // reader (loading all their plugins), and a smaller preview decodes faster where only a
+    // small one is shown. Printing always decodes in full.
+    struct DecodeHints {
+        QByteArray format;
+        int previewLongSide = kPreviewLongSide;
+    };
+    static Picture fromEncoded(QByteArray bytes, const DecodeHints& hints);
+
     friend bool operator==(const Picture& a, const Picture& b)
     {
         return a.cacheKey() == b.cacheKey();
     }
 
 private:
-    static Picture decode(QByteArray bytes, QString& error);
+    static Picture decode(QByteArray bytes, QString& error, const DecodeHints& hints);
 
     struct Data;
+    // A picture alive now with these bytes, as a new picture sharing its data; else null.
+    static Picture sharedWithLive(size_t contentHash, const QByteArray& bytes, int previewLongSide);
+    static void rememberLive(const std::shared_ptr<const Data>& data);
+    static std::vector<std::weak_ptr<const Data>>& livePictures();
+
     std::shared_ptr<const Data> d;
 };
 
