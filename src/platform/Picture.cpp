@@ -108,11 +108,12 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     return stored;
 }
 
+// At least a pixel each way: a picture far thinner than it is long still shows.
 QSize previewSizeOf(QSize natural, int longSide)
 {
     if (std::max(natural.width(), natural.height()) <= longSide)
         return natural;
-    return natural.scaled(longSide, longSide, Qt::KeepAspectRatio);
+    return natural.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 // Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
@@ -173,6 +174,12 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
         // the largest picture taken, and learn the size from the result.
         if (reader.size().isValid())
             return {};
+        // The MNG reader allocates what its stream asks for on its own, past any limit set
+        // here (a few bytes can ask for gigabytes), and tells no size to judge it by first.
+        if (reader.format() == "mng") {
+            error = QStringLiteral("MNG animations are not taken");
+            return {};
+        }
         error.clear();
         const DecodeBudget budget;
         preview = reader.read();

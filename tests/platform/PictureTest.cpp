@@ -1,11 +1,13 @@
 #include "platform/Picture.h"
+
+#include "TestEnvironment.h"
 #include "TestPictures.h"
 #include "platform/BusyCursor.h"
-#include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -207,6 +209,27 @@ TEST_F(PictureFiles, ExifOrientationSixStandsUpright)
     const QImage full = picture->fullImage();
     EXPECT_EQ(full.size(), QSize(1000, 3000));
     EXPECT_GT(qRed(full.pixel(500, 300)), 200);
+}
+
+// What the fuzzer found: pictures far thinner than long load with a preview of at least a pixel
+// each way; MNG streams, whose reader allocates what they ask for, are refused at once.
+TEST(PictureFindings, ThinPicturesPreviewAndMngIsRefused)
+{
+    const QDir findings(test::sourceDir() + QStringLiteral("/fuzz/findings"));
+    const QStringList names = findings.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const PictureLoadResult loaded = loadPictureFile(findings.filePath(name));
+        if (name.endsWith(u".mng")) {
+            EXPECT_FALSE(loaded.picture);
+            EXPECT_EQ(loaded.error, QStringLiteral("MNG animations are not taken"));
+            continue;
+        }
+        ASSERT_TRUE(loaded.picture) << loaded.error.toStdString();
+        EXPECT_GE(loaded.picture->previewImage().width(), 1);
+        EXPECT_GE(loaded.picture->previewImage().height(), 1);
+    }
 }
 
 TEST_F(PictureFiles, NoPictureIsAFailure)
