@@ -108,6 +108,33 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
     return stored;
 }
 
+// A reader of a picture's bytes, upright by their EXIF orientation; with a known format only
+// that one is tried. The bytes must outlive it.
+class BytesReader {
+public:
+    BytesReader(QByteArray& bytes, const QByteArray& format)
+        : m_buffer(&bytes)
+    {
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        m_reader.setAutoDetectImageFormat(format.isEmpty());
+        m_reader.setAutoTransform(true);
+    }
+    QImageReader& operator*() { return m_reader; }
+    QImageReader* operator->() { return &m_reader; }
+    // Done reading: the bytes may go elsewhere.
+    void close()
+    {
+        m_reader.setDevice(nullptr);
+        m_buffer.close();
+    }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
 // At least a pixel each way: a picture far thinner than it is long still shows.
 QSize previewSizeOf(QSize natural, int longSide)
 {
@@ -162,11 +189,8 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
     const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
     if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
         return same;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, hints.format);
-    reader.setAutoDetectImageFormat(hints.format.isEmpty());
-    reader.setAutoTransform(true);
+    BytesReader bytesReader(bytes, hints.format);
+    QImageReader& reader = *bytesReader;
     QSize natural = uprightSizeFromHeader(reader, error);
     QImage preview;
     if (natural.isEmpty()) {
@@ -227,7 +251,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
     data->contentHash = contentHash;
     data->format = hints.format;
     data->previewLongSide = longSide;
-    buffer.close();
+    bytesReader.close();
     data->bytes = std::move(bytes);
     rememberLive(data);
     Picture picture;
@@ -295,17 +319,13 @@ QImage Picture::fullImage() const
     if (!d)
         return {};
     QByteArray bytes = d->bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, d->format);
-    reader.setAutoDetectImageFormat(d->format.isEmpty());
-    reader.setAutoTransform(true);
+    BytesReader reader(bytes, d->format);
     // The same budget as at load, where the header was judged.
-    if (decodedBytes(reader.size(), reader.imageFormat()) > kDecodeBudgetBytes)
+    if (decodedBytes(reader->size(), reader->imageFormat()) > kDecodeBudgetBytes)
         return {};
     const BusyCursor busy;
     const DecodeBudget budget;
-    return reader.read();
+    return reader->read();
 }
 
 QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
