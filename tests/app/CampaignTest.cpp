@@ -7,8 +7,8 @@
 //   SLEEVIUM_CAMPAIGN_SEED   the random seed, printed by every run, to repeat one
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "XDisplay.h"
-#include "model/CoverGeometryDefaults.h"
 #include "platform/SingleCopyGuard.h"
 #include "settings/SettingsFile.h"
 
@@ -34,6 +34,9 @@ using test::XDisplay;
 
 namespace {
 
+using test::defaultFileBytes;
+using test::readAll;
+
 const QString kTitlePattern = QStringLiteral("^Sleevium 8\\.31$");
 constexpr int kWaitMs = 30000;
 // Between two looks at the window list: a start takes a few hundred milliseconds.
@@ -54,12 +57,6 @@ std::mt19937 seededGenerator()
         seed = std::random_device{}();
     std::printf("SLEEVIUM_CAMPAIGN_SEED=%u\n", seed);
     return std::mt19937(seed);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes)
@@ -206,13 +203,6 @@ protected:
         return names;
     }
 };
-
-QByteArray defaultFileBytes()
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
-}
 
 // A width for the next cycle, within the size box's limit of 30 and never the one before.
 QString nextWidth(const QByteArray& firstLine, std::mt19937& random)

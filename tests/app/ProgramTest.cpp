@@ -4,6 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "XDisplay.h"
 #include "model/CoverGeometryDefaults.h"
 #include "platform/SingleCopyGuard.h"
@@ -901,12 +902,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSettings,
                                          BrokenCase{"link to a device node"}, BrokenCase{"FIFO"},
                                          BrokenCase{"unreadable file"},
                                          BrokenCase{"2 GB sparse file"}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.kind; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const auto& info) { return test::testNameOf(info.param.kind); });
 
 } // namespace

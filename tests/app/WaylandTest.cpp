@@ -3,10 +3,9 @@
 // own protocol log (WAYLAND_DEBUG=client) shows what it asked the compositor for.
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WaylandCompositor.h"
 #include "WaylandProtocolLog.h"
-#include "model/CoverGeometryDefaults.h"
-#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,21 +19,11 @@ using namespace sleevium;
 
 namespace {
 
+using test::defaultFileBytes;
+using test::readAll;
+
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kWaitMs = 30000;
-
-QByteArray defaultFileBytes()
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class WaylandTest : public testing::Test {
 protected:

@@ -3,11 +3,10 @@
 // program loads must come from packages its Depends pull in.
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WaylandCompositor.h"
 #include "WaylandProtocolLog.h"
 #include "XDisplay.h"
-#include "model/CoverGeometryDefaults.h"
-#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +27,9 @@ using namespace sleevium;
 using test::XDisplay;
 
 namespace {
+
+using test::defaultFileBytes;
+using test::readAll;
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kWaitMs = 30000;
@@ -170,19 +172,6 @@ QHash<QString, QStringList> owners(const QStringList& paths)
     if (!unmerged.isEmpty())
         ask(unmerged, [](const QString& p) { return QStringLiteral("/usr") + p; });
     return found;
-}
-
-QByteArray defaultFileBytes()
-{
-    CoverGeometryTable table;
-    CoverGeometryDefaults::resetToDefaults(table);
-    return SettingsFile::serialize(table, u'.');
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class PackageTest : public testing::Test {

@@ -4,6 +4,7 @@
 #include "HostileFiles.h"
 #include "platform/Picture.h"
 
+#include "TestNames.h"
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -334,12 +336,6 @@ TEST_P(HostileTable, IsRefusedOrLoadsWithinTheBudgetWithoutHanging)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileTable, testing::ValuesIn(kHostileCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const auto& info) { return test::testNameOf(info.param.name); });
 
 } // namespace

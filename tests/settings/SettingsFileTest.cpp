@@ -3,6 +3,7 @@
 #include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
 
+#include "TestNames.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -390,13 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveTargetCase{"link to a file", true}, SaveTargetCase{"device", false},
                     SaveTargetCase{"link to a device", false}, SaveTargetCase{"FIFO", false},
                     SaveTargetCase{"dangling link", false}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* c = info.param.name; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    [](const auto& info) { return test::testNameOf(info.param.name); });
 
 TEST_F(SettingsFileTest, TheReplacedFileKeepsItsPermissions)
 {
@@ -527,13 +523,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoreTarget,
                                          SaveTargetCase{"device", false},
                                          SaveTargetCase{"link to a device", false},
                                          SaveTargetCase{"dangling link", false}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         [](const auto& info) { return test::testNameOf(info.param.name); });
 
 TEST(SettingsStore, ValuesLandUnderApplicationSectionAndKey)
 {
