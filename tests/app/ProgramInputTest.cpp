@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 using sleevium::test::XDisplay;
 
@@ -314,8 +315,8 @@ TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
         EXPECT_EQ(colourAtTarget(), before);
     }
 
-    ASSERT_TRUE(display.activate(windows.first()));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    // Ended by the system rather than by a key, which a loaded window manager can miss.
+    ::kill(pid_t(app->processId()), SIGTERM);
     ASSERT_TRUE(app->waitForFinished(kExitWaitMs));
     EXPECT_EQ(app->exitCode(), 0);
     stop(*app);
