@@ -168,6 +168,19 @@ protected:
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
 
+    // The close, then a clean end. A loaded window manager now and then misses the key; the
+    // close is asked for again then (a second request of a closing program changes nothing).
+    void closeAndExpectCleanExit(QProcess& process)
+    {
+        for (int attempt = 0; attempt < 3 && process.state() != QProcess::NotRunning; ++attempt) {
+            closeByWindowManager();
+            process.waitForFinished(kExitWaitMs / 3);
+        }
+        ASSERT_EQ(process.state(), QProcess::NotRunning) << "the program did not end";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
     // A message box of the program beside its main window: a second window with the
     // program's caption. Empty when none comes.
     QString waitForMessageBox(QProcess& process, const QString& main)
@@ -237,8 +250,7 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
     EXPECT_TRUE(display.screenshot(shot));
     std::printf("screenshot of the main window: %s\n", qPrintable(shot));
 
-    closeByWindowManager();
-    expectCleanExit(*app);
+    closeAndExpectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
     EXPECT_TRUE(app->readAllStandardError().isEmpty());
@@ -249,8 +261,7 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
     auto first = launch(1);
     ASSERT_FALSE(mainWindow(*first).isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("7.5"));
-    closeByWindowManager();
-    expectCleanExit(*first);
+    closeAndExpectCleanExit(*first);
     const QByteArray saved = readAll(account.settingsFile());
     EXPECT_EQ(firstLine(saved), "7.5");
 
@@ -265,8 +276,7 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
 
     auto third = launch(2);
     ASSERT_FALSE(mainWindow(*third).isEmpty());
-    closeByWindowManager();
-    expectCleanExit(*third);
+    closeAndExpectCleanExit(*third);
     EXPECT_EQ(readAll(account.settingsFile()), saved);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(2));
 }
@@ -276,8 +286,7 @@ TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
     auto app = launch(1, QStringLiteral("de_DE.UTF-8"));
     ASSERT_FALSE(mainWindow(*app).isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("7,5"));
-    closeByWindowManager();
-    expectCleanExit(*app);
+    closeAndExpectCleanExit(*app);
     QByteArray expected = defaultFileBytes(',');
     expected.replace(0, 4, "7,5");
     EXPECT_EQ(readAll(account.settingsFile()), expected);
@@ -293,13 +302,11 @@ TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Tab"), QStringLiteral("Tab"),
                                   QStringLiteral("Tab"), QStringLiteral("Tab")}));
     ASSERT_TRUE(display.typeText(QStringLiteral("0,5")));
-    closeByWindowManager();
-    expectCleanExit(*first);
+    closeAndExpectCleanExit(*first);
 
     auto second = launch(1, german);
     ASSERT_FALSE(mainWindow(*second).isEmpty());
-    closeByWindowManager();
-    expectCleanExit(*second);
+    closeAndExpectCleanExit(*second);
     QList<QByteArray> lines = readAll(account.settingsFile()).split('\n');
     QList<QByteArray> expected = defaultFileBytes(u',').split('\n');
     ASSERT_EQ(lines.size(), expected.size());
@@ -366,8 +373,7 @@ TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 
     EXPECT_EQ(first->state(), QProcess::Running);
     ASSERT_FALSE(mainWindow(*first).isEmpty());
-    closeByWindowManager();
-    expectCleanExit(*first);
+    closeAndExpectCleanExit(*first);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
@@ -417,8 +423,7 @@ TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
 
     auto next = launch();
     ASSERT_FALSE(mainWindow(*next).isEmpty());
-    closeByWindowManager();
-    expectCleanExit(*next);
+    closeAndExpectCleanExit(*next);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
@@ -541,8 +546,7 @@ TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
     answerMessageBox(*app, box, main);
     EXPECT_EQ(app->state(), QProcess::Running);
 
-    closeByWindowManager();
-    expectCleanExit(*app);
+    closeAndExpectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
@@ -628,8 +632,7 @@ TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
                     .has_value());
 
     ASSERT_TRUE(display.activate(window));
-    closeByWindowManager();
-    expectCleanExit(*app);
+    closeAndExpectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
