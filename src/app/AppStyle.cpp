@@ -1,13 +1,26 @@
 #include "app/AppStyle.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace sleevium {
 
-AppStyle::AppStyle() = default;
+AppStyle::AppStyle(QStyle* base)
+    : QProxyStyle(base)
+{
+}
+
+void AppStyle::install()
+{
+    QStyle* current = QApplication::style();
+    if (dynamic_cast<AppStyle*>(current))
+        return;
+    if (QStyle* base = QStyleFactory::create(current->name()))
+        QApplication::setStyle(new AppStyle(base));
+}
 
 QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                              const QWidget* widget) const

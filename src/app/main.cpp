@@ -22,7 +22,7 @@ int main()
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     QApplication app(argc, argv);
-    QApplication::setStyle(new sleevium::AppStyle);
+    sleevium::AppStyle::install();
     Q_INIT_RESOURCE(sleevium);
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));

@@ -28,7 +28,7 @@ void expectSameIcon(const QIcon& actual, const QIcon& expected)
 
 TEST(AppStyleTest, OverflowArrowIsTheDesktopStylesOwnInBothDirections)
 {
-    AppStyle style;
+    AppStyle style(QStyleFactory::create(QApplication::style()->name()));
     const std::unique_ptr<QStyle> desktop(QStyleFactory::create(style.baseStyle()->name()));
     ASSERT_TRUE(desktop);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
@@ -44,16 +44,30 @@ TEST(AppStyleTest, OverflowArrowIsTheDesktopStylesOwnInBothDirections)
 
 TEST(AppStyleTest, EverythingElseIsTheDesktopStyle)
 {
-    AppStyle style;
+    AppStyle style(QStyleFactory::create(QApplication::style()->name()));
     const std::unique_ptr<QStyle> desktop(QStyleFactory::create(style.baseStyle()->name()));
     ASSERT_TRUE(desktop);
-    EXPECT_EQ(style.baseStyle()->name(), QApplication::style()->name());
     EXPECT_EQ(style.standardPalette(), desktop->standardPalette());
     for (const QStyle::PixelMetric metric : {QStyle::PM_ButtonMargin, QStyle::PM_DefaultFrameWidth,
                                              QStyle::PM_MenuBarHMargin, QStyle::PM_SmallIconSize})
         EXPECT_EQ(style.pixelMetric(metric), desktop->pixelMetric(metric)) << metric;
     expectSameIcon(style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton),
                    desktop->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+}
+
+TEST(AppStyleTest, InstalledOverTheStyleInUseWhicheverItIs)
+{
+    const QString before = QApplication::style()->name();
+    for (const QString& name : {QStringLiteral("windows"), QStringLiteral("fusion")}) {
+        QApplication::setStyle(name);
+        AppStyle::install();
+        const auto* installed = dynamic_cast<AppStyle*>(QApplication::style());
+        ASSERT_NE(installed, nullptr) << qPrintable(name);
+        EXPECT_EQ(installed->baseStyle()->name(), name);
+        AppStyle::install();
+        EXPECT_EQ(QApplication::style(), installed) << "installed once";
+    }
+    QApplication::setStyle(before);
 }
 
 TEST(AppStyleTest, PngFilesMakeOneIconSizeEach)

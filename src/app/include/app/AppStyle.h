@@ -12,7 +12,11 @@ namespace sleevium {
 // alone cost about 2.5 ms of start-up.
 class AppStyle : public QProxyStyle {
 public:
-    AppStyle();
+    explicit AppStyle(QStyle* base);
+
+    // Replaces the application's style with this one over a new copy of it, so the style Qt
+    // chose (the desktop's, or QT_STYLE_OVERRIDE's) stays the one in use.
+    static void install();
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
