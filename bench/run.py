@@ -291,15 +291,18 @@ class Bench:
         _, out, _ = run([probe, "1", program], env=env)
         width, height = int(values(out, "width")[0]), int(values(out, "height")[0])
         rounds = self.runs * 3
-        _, out, _ = run([probe, str(rounds + 1), program, "--", bare, str(width), str(height)],
-                        env=env)
-        times = {0: [], 1: []}
-        for line in out.splitlines()[2:]:
+        _, out, _ = run([probe, str(rounds + 1), program, "--", bare, str(width), str(height),
+                         "--", bare, str(width), str(height), "--menu-bar"], env=env)
+        times = {0: [], 1: [], 2: []}
+        for line in out.splitlines()[3:]:
             m = re.match(r"program=(\d) ms=([0-9.]+)", line)
             times[int(m.group(1))].append(float(m.group(2)))
-        print("| window | program | bare QMainWindow | ratio |\n|---|---|---|---|")
-        self.row(f"{width} × {height}", f"{med(times[0]):.1f} ms", f"{med(times[1]):.1f} ms",
-                 f"**{med(times[0]) / med(times[1]):.2f}**")
+        program_ms, bare_ms, menu_ms = (med(times[p]) for p in range(3))
+        print("| window | program | bare QMainWindow | ratio | bare QMainWindow with a menu bar "
+              "| program ÷ that |\n|---|---|---|---|---|---|")
+        self.row(f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
+                 f"**{program_ms / bare_ms:.2f}**", f"{menu_ms:.1f} ms",
+                 f"{program_ms / menu_ms:.2f}")
 
     # --- 4. memory --------------------------------------------------------------------------
     def memory(self):

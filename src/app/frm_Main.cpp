@@ -3,6 +3,7 @@
 #include "AppLog.h"
 
 #include "app/AppInfo.h"
+#include "app/AppStyle.h"
 #include "app/DataFolder.h"
 #include "app/ResetToDefaults.h"
 #include "cover/CoverEditing.h"
@@ -158,10 +159,10 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);
-    QIcon icon;
+    QStringList iconFiles;
     for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
-    setWindowIcon(icon);
+        iconFiles << QStringLiteral(":/icon-%1.png").arg(side);
+    setWindowIcon(iconFromPngFiles(iconFiles));
     createControls();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},

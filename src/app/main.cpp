@@ -1,3 +1,4 @@
+#include "app/AppStyle.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
 #include "platform/SingleCopyGuard.h"
@@ -21,6 +22,7 @@ int main()
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     QApplication app(argc, argv);
+    sleevium::AppStyle::install();
     Q_INIT_RESOURCE(sleevium);
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));
