@@ -255,7 +255,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
     data->bytes = std::move(bytes);
     rememberLive(data);
     Picture picture;
-    picture.d = std::move(data);
+    picture.m_data = std::move(data);
     return picture;
 }
 
@@ -281,7 +281,7 @@ Picture Picture::sharedWithLive(size_t contentHash, const QByteArray& bytes, int
             auto data = std::make_shared<Data>(*live);
             data->key = nextKey();
             Picture picture;
-            picture.d = data;
+            picture.m_data = data;
             livePictures().push_back(data);
             return picture;
         }
@@ -310,16 +310,16 @@ Picture Picture::fromImage(const QImage& image)
     return fromEncoded(std::move(bytes));
 }
 
-QSize Picture::naturalSize() const { return d ? d->naturalSize : QSize(); }
+QSize Picture::naturalSize() const { return m_data ? m_data->naturalSize : QSize(); }
 
-QImage Picture::previewImage() const { return d ? d->preview : QImage(); }
+QImage Picture::previewImage() const { return m_data ? m_data->preview : QImage(); }
 
 QImage Picture::fullImage() const
 {
-    if (!d)
+    if (!m_data)
         return {};
-    QByteArray bytes = d->bytes;
-    BytesReader reader(bytes, d->format);
+    QByteArray bytes = m_data->bytes;
+    BytesReader reader(bytes, m_data->format);
     // The same budget as at load, where the header was judged.
     if (decodedBytes(reader->size(), reader->imageFormat()) > kDecodeBudgetBytes)
         return {};
@@ -328,16 +328,16 @@ QImage Picture::fullImage() const
     return reader->read();
 }
 
-QByteArray Picture::encodedBytes() const { return d ? d->bytes : QByteArray(); }
+QByteArray Picture::encodedBytes() const { return m_data ? m_data->bytes : QByteArray(); }
 
-qint64 Picture::cacheKey() const { return d ? d->key : 0; }
+qint64 Picture::cacheKey() const { return m_data ? m_data->key : 0; }
 
 bool Picture::hasSameContent(const Picture& other) const
 {
-    if (d == other.d)
+    if (m_data == other.m_data)
         return true;
     // The hash rules out almost every other picture at once; the bytes make it certain.
-    return d && other.d && d->contentHash == other.d->contentHash && d->bytes == other.d->bytes;
+    return m_data && other.m_data && m_data->contentHash == other.m_data->contentHash && m_data->bytes == other.m_data->bytes;
 }
 
 } // namespace sleevium

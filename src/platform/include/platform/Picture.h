@@ -22,7 +22,7 @@ public:
     // A picture of an image already in memory (stored lossless).
     static Picture fromImage(const QImage& image);
 
-    bool isNull() const { return !d; }
+    bool isNull() const { return !m_data; }
     // Upright size in pixels, EXIF orientation applied.
     QSize naturalSize() const;
     // Upright copy whose long side is at most kPreviewLongSide pixels (or the hinted side),
@@ -67,7 +67,7 @@ private:
     static void rememberLive(const std::shared_ptr<const Data>& data);
     static std::vector<std::weak_ptr<const Data>>& livePictures();
 
-    std::shared_ptr<const Data> d;
+    std::shared_ptr<const Data> m_data;
 };
 
 } // namespace sleevium
