@@ -337,7 +337,8 @@ bool Picture::hasSameContent(const Picture& other) const
     if (m_data == other.m_data)
         return true;
     // The hash rules out almost every other picture at once; the bytes make it certain.
-    return m_data && other.m_data && m_data->contentHash == other.m_data->contentHash && m_data->bytes == other.m_data->bytes;
+    return m_data && other.m_data && m_data->contentHash == other.m_data->contentHash &&
+           m_data->bytes == other.m_data->bytes;
 }
 
 } // namespace sleevium
