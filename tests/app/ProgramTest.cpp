@@ -165,6 +165,20 @@ protected:
         })) << "the Settings menu did not close";
     }
 
+    // Ten Tabs from the first drop-down to "Print Cover 1", and Return on it: the printer
+    // dialog's window, or empty when none came.
+    QString printerDialogByKeys(QProcess& process)
+    {
+        QStringList keys;
+        for (int i = 0; i < 10; ++i)
+            keys << QStringLiteral("Tab");
+        if (!display.sendKeys(keys << QStringLiteral("Return")))
+            return {};
+        const QStringList dialogs =
+            display.waitForWindows(process.processId(), QStringLiteral("Print"));
+        return dialogs.size() == 1 ? dialogs.first() : QString();
+    }
+
     // A close through the window manager: openbox turns Alt+F4 into WM_DELETE_WINDOW.
     void closeByWindowManager() { ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")})); }
 
@@ -526,14 +540,9 @@ TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    // From the first drop-down to "Print Cover 1", pressed with Return.
-    QStringList keys;
-    for (int i = 0; i < 10; ++i)
-        keys << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
-    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
-    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog.first()));
+    const QString dialog = printerDialogByKeys(*app);
+    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog));
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
 
     const QString box = waitForMessageBox(*app, main);
@@ -616,15 +625,10 @@ TEST_P(ProgramOnASmallScreen, TheTitleBarAndTheMenuStayOnTheScreen)
     std::printf("%s: frame %d,%d %dx%d on %dx%d\n", c.name, frame.x(), frame.y(), frame.width(),
                 frame.height(), screen.width(), screen.height());
 
-    // The print buttons, off the screen or not, are reached by keys: ten Tabs from the first
-    // drop-down to "Print Cover 1", and Return opens the printer dialog.
-    QStringList keys;
-    for (int i = 0; i < 10; ++i)
-        keys << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
-    const QStringList dialog = display.waitForWindows(app->processId(), QStringLiteral("Print"));
-    ASSERT_EQ(dialog.size(), 1) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog.first()));
+    // The print buttons, off the screen or not, are reached by keys.
+    const QString dialog = printerDialogByKeys(*app);
+    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialog));
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
     ASSERT_TRUE(display
                     .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
