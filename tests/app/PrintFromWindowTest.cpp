@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
 using namespace sleevium;
@@ -40,26 +42,38 @@ void retype(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
-{
-    initResources();
-    CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
-    ASSERT_TRUE(scheduler && scheduler->isRunning());
-    const int jobsBefore = scheduler->jobCount();
+// The window in this process, started from a documents folder of the test's own, shown; the
+// private scheduler's queue is the default printer.
+class PrintFromWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initResources();
+        scheduler = test::CupsEnvironment::scheduler();
+        ASSERT_TRUE(scheduler && scheduler->isRunning());
+        jobsBefore = scheduler->jobCount();
+        ASSERT_TRUE(documents.isValid());
+        window = std::make_unique<frm_Main>(MainWindowServices{
+            [this] { return documents.path(); }, [](const QString&) { return false; }, [] {}});
+        ASSERT_EQ(window->frm_Main_Load(), frm_Main::LoadResult::Show);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
 
+    CupsScheduler* scheduler = nullptr;
+    int jobsBefore = 0;
     QTemporaryDir documents;
-    frm_Main window(MainWindowServices{[&] { return documents.path(); },
-                                       [](const QString&) { return false; }, [] {}});
-    ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::unique_ptr<frm_Main> window;
+};
 
+TEST_F(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
+{
     // A 3:2 photo: no type switch, so cover 1 stays "CD Front (US)".
     const QString photo = documents.filePath(QStringLiteral("holiday.jpg"));
     QImage image(1500, 1000, QImage::Format_RGB32);
     image.fill(qRgb(200, 200, 100));
     ASSERT_TRUE(image.save(photo, "JPEG", 95));
-    auto* preview = window.findChild<CoverPreview*>(QStringLiteral("ImageA"));
+    auto* preview = window->findChild<CoverPreview*>(QStringLiteral("ImageA"));
     ASSERT_NE(preview, nullptr);
     {
         ModalDialogDriver driver(ModalDialogDriver::chooseFile(photo));
@@ -67,12 +81,12 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
         ASSERT_EQ(driver.handledCount(), 1);
     }
     ASSERT_EQ(preview->picture().naturalSize(), QSize(1500, 1000));
-    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("cmb_TypeA"))->currentIndex(), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("cmb_TypeA"))->currentIndex(), 0);
     // The photo is gone from the disk by the time it prints: the chosen picture is kept.
     QFile::remove(photo);
 
     const auto box = [&](const char* name) {
-        return window.findChild<QLineEdit*>(QLatin1String(name));
+        return window->findChild<QLineEdit*>(QLatin1String(name));
     };
     retype(box("txt_CDX_A"), QStringLiteral("1"));
     retype(box("txt_CDY_A"), QStringLiteral("2"));
@@ -81,7 +95,7 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
 
     {
         ModalDialogDriver driver(&ModalDialogDriver::accept);
-        window.findChild<QPushButton*>(QStringLiteral("cmd_PrintA"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("cmd_PrintA"))->click();
         ASSERT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QPrintDialog")});
     }
     const QStringList jobs = scheduler->waitForJobFiles();
@@ -103,21 +117,9 @@ TEST(PrintFromWindow, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
 
 // The printer refuses the job after the dialog was confirmed: one message box, with the
 // window's title as caption, names the cover, the printer and what the print system said.
-TEST(PrintFromWindow, ARefusedJobIsToldInOneMessageBox)
+TEST_F(PrintFromWindow, ARefusedJobIsToldInOneMessageBox)
 {
-    initResources();
-    CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
-    ASSERT_TRUE(scheduler && scheduler->isRunning());
     ASSERT_TRUE(scheduler->setAcceptingJobs(scheduler->queueName(), false));
-    const int jobsBefore = scheduler->jobCount();
-
-    QTemporaryDir documents;
-    frm_Main window(MainWindowServices{[&] { return documents.path(); },
-                                       [](const QString&) { return false; }, [] {}});
-    ASSERT_EQ(window.frm_Main_Load(), frm_Main::LoadResult::Show);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
     QString caption, text;
     {
         ModalDialogDriver driver({&ModalDialogDriver::accept,
@@ -128,7 +130,7 @@ TEST(PrintFromWindow, ARefusedJobIsToldInOneMessageBox)
                                       ModalDialogDriver::accept(dialog);
                                   },
                                   &ModalDialogDriver::reject});
-        window.findChild<QPushButton*>(QStringLiteral("cmd_PrintB"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("cmd_PrintB"))->click();
         EXPECT_EQ(driver.dialogClasses(),
                   QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
     }
