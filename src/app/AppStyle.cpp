@@ -42,17 +42,27 @@ QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
     return arrow.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : arrow;
 }
 
-QIcon iconFromPngFiles(const QStringList& files)
+QList<QImage> pngImages(const QStringList& files)
 {
-    QIcon icon;
+    QList<QImage> images;
     for (const QString& file : files) {
         QImageReader reader(file, "png");
         reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        QImage image = reader.read();
         if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+            images << std::move(image);
     }
+    return images;
+}
+
+QIcon iconOf(const QList<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
+
+QIcon iconFromPngFiles(const QStringList& files) { return iconOf(pngImages(files)); }
 
 } // namespace sleevium

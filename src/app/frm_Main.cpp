@@ -6,6 +6,7 @@
 #include "app/AppStyle.h"
 #include "app/DataFolder.h"
 #include "app/ResetToDefaults.h"
+#include "app/WindowPictures.h"
 #include "cover/CoverEditing.h"
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
@@ -56,8 +57,6 @@ struct Twips {
 };
 
 constexpr Twips kClientArea = {0, 0, 13830, 7710};
-// Both previews start square, this wide and high.
-constexpr int kPreviewSideTwips = 2265;
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
@@ -129,17 +128,6 @@ QString asSentenceEnd(QString text)
     return text;
 }
 
-// The placeholder's preview is decoded at twice the size the screen shows it (so a cover
-// made larger stays sharp), far quicker than the full 1080 x 1080 decode, which printing
-// makes. Its format is known, so no other image reader is asked.
-Picture placeholderPicture(int previewPixels)
-{
-    QFile file(QStringLiteral(":/placeholder.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Picture::fromEncoded(file.readAll(), {QByteArrayLiteral("jpeg"), 2 * previewPixels});
-}
-
 } // namespace
 
 frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
@@ -159,10 +147,11 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);
-    QStringList iconFiles;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
-        iconFiles << QStringLiteral(":/icon-%1.png").arg(side);
-    setWindowIcon(iconFromPngFiles(iconFiles));
+    if (!m_services.placeholderPicture)
+        m_services.placeholderPicture = sleevium::placeholderPicture;
+    if (!m_services.windowIconImages)
+        m_services.windowIconImages = sleevium::windowIconImages;
+    setWindowIcon(iconOf(m_services.windowIconImages()));
     createControls();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
@@ -198,8 +187,8 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top.
-    const Picture placeholder = placeholderPicture(qRound(
-        units::dotsFromTwips(kPreviewSideTwips, std::max(dpiX, dpiY)) * devicePixelRatioF()));
+    const Picture placeholder =
+        m_services.placeholderPicture(previewSidePixels(std::max(dpiX, dpiY), devicePixelRatioF()));
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));

@@ -1,4 +1,5 @@
 #include "app/AppStyle.h"
+#include "app/StartUpPreparation.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
 #include "platform/SingleCopyGuard.h"
@@ -21,9 +22,12 @@ int main()
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
-    QApplication app(argc, argv);
-    sleevium::AppStyle::install();
+    // The preparation reads the program's resources while QApplication connects to the display.
     Q_INIT_RESOURCE(sleevium);
+    sleevium::StartUpPreparation preparation;
+    QApplication app(argc, argv);
+    preparation.applicationCreated();
+    sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));
 
@@ -36,6 +40,8 @@ int main()
         sleevium::platform::commonDocumentsFolder,
         [&guard](const QString& settingsFile) { return guard.anotherCopyRunning(settingsFile); },
         [] { QCoreApplication::exit(0); },
+        [&preparation](int shownSide) { return preparation.placeholderPicture(shownSide); },
+        [&preparation] { return preparation.windowIconImages(); },
     });
     if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)
         return 0;

@@ -1,33 +1,28 @@
 #include "platform/PrintableArea.h"
 
-#include <QFile>
+#include "CupsLibrary.h"
 
-#include <cups/cups.h>
-// The PPD interface is deprecated but is still how CUPS and its filters read the turn.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
+#include <QFile>
 
 namespace sleevium {
 
 LandscapeTurn landscapeTurnOf(const QString& printerName)
 {
-    if (printerName.isEmpty())
+    const CupsLibrary* cups = CupsLibrary::get();
+    if (!cups || printerName.isEmpty())
         return LandscapeTurn::Clockwise;
     // Only the queue's own name: an instance ("queue/instance") shares its PPD.
     const QByteArray queue = printerName.section(u'/', 0, 0).toLocal8Bit();
-    const char* copy = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue.constData());
+    const char* copy = cups->getPPD2(CUPS_HTTP_DEFAULT, queue.constData());
     if (!copy)
         return LandscapeTurn::Clockwise;
     const QByteArray path(copy);
-    ppd_file_t* ppd = ppdOpenFile(path.constData());
+    ppd_file_t* ppd = cups->openPpdFile(path.constData());
     const int landscape = ppd ? ppd->landscape : -90;
     if (ppd)
-        ppdClose(ppd);
+        cups->closePpd(ppd);
     QFile::remove(QFile::decodeName(path));
     return landscape > 0 ? LandscapeTurn::CounterClockwise : LandscapeTurn::Clockwise;
 }
 
 } // namespace sleevium
-
-#pragma GCC diagnostic pop

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QProxyStyle>
 
 namespace sleevium {
@@ -22,7 +24,11 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// Reads the icon files given, all PNG, without asking any other reader.
+// Reads the files given, all PNG, without asking any other reader; unreadable ones are left out.
+QList<QImage> pngImages(const QStringList& files);
+// An icon of one size for each image.
+QIcon iconOf(const QList<QImage>& images);
+// An icon of one size for each of those files.
 QIcon iconFromPngFiles(const QStringList& files);
 
 } // namespace sleevium

@@ -4,8 +4,11 @@
 #include "model/CoverGeometryTable.h"
 #include "model/CoverTypeList.h"
 #include "platform/CommonDialog.h"
+#include "platform/Picture.h"
 #include "platform/PrintService.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -35,6 +38,10 @@ struct MainWindowServices {
     std::function<bool(const QString& settingsFile)> anotherCopyRunning;
     // Ends the program at once: no further window events run.
     std::function<void()> endProgram;
+    // The window's own pictures for a preview shown this many pixels wide, and its icon's
+    // images; read from the resources when the window is built unless given.
+    std::function<Picture(int shownSidePixels)> placeholderPicture = {};
+    std::function<QList<QImage>()> windowIconImages = {};
 };
 
 // The program's only window: two covers side by side, the print buttons and the menu.
