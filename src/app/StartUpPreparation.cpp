@@ -2,7 +2,8 @@
 
 #include "app/WindowPictures.h"
 #include "platform/FontConfiguration.h"
-#include "platform/SessionBus.h"
+
+#include <QThread>
 
 #include <system_error>
 
@@ -10,6 +11,9 @@ namespace sleevium {
 
 StartUpPreparation::StartUpPreparation()
 {
+    // Qt takes the first thread that asks for its thread data for the main thread: this one,
+    // before the other makes its first object.
+    QThread::currentThread();
     try {
         m_thread = std::thread([this] { prepare(); });
     } catch (const std::system_error&) {
@@ -17,23 +21,7 @@ StartUpPreparation::StartUpPreparation()
     }
 }
 
-StartUpPreparation::~StartUpPreparation()
-{
-    waitForWork();
-    if (m_busThread.joinable())
-        m_busThread.join();
-}
-
-void StartUpPreparation::applicationCreated()
-{
-    if (m_busThread.joinable())
-        return;
-    try {
-        m_busThread = std::thread(platform::connectSessionBus);
-    } catch (const std::system_error&) {
-        // The bridge connects it itself.
-    }
-}
+StartUpPreparation::~StartUpPreparation() { waitForWork(); }
 
 void StartUpPreparation::prepare()
 {

@@ -2,6 +2,7 @@
 #include "app/StartUpPreparation.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleCopyGuard.h"
 #include "platform/TerminationSignals.h"
 
@@ -26,7 +27,7 @@ int main()
     Q_INIT_RESOURCE(sleevium);
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
-    preparation.applicationCreated();
+    const sleevium::platform::SessionBusConnection sessionBus;
     sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));

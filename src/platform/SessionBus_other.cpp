@@ -3,6 +3,7 @@
 namespace sleevium::platform {
 
 // Accessibility here does not go through a session bus: nothing to connect.
-void connectSessionBus() {}
+SessionBusConnection::SessionBusConnection() = default;
+SessionBusConnection::~SessionBusConnection() = default;
 
 } // namespace sleevium::platform

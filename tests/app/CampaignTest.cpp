@@ -350,7 +350,7 @@ TEST_F(CampaignTest, TwentyCopiesStartedTogetherLeaveOneWindow)
             continue;
         EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(copy->exitCode(), 0);
-        EXPECT_TRUE(copy->readAllStandardError().isEmpty());
+        EXPECT_EQ(copy->readAllStandardError().toStdString(), "");
     }
     ASSERT_NE(winner, nullptr) << "no copy runs";
     ASSERT_FALSE(waitForWindow(*winner).isEmpty());

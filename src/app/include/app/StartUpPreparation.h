@@ -19,10 +19,6 @@ public:
     StartUpPreparation(const StartUpPreparation&) = delete;
     StartUpPreparation& operator=(const StartUpPreparation&) = delete;
 
-    // Once QApplication exists: connects the session bus on another thread, while the window
-    // is built, for the accessibility bridge that asks for it then.
-    void applicationCreated();
-
     // The placeholder for a preview shown this many pixels wide; a side other than the usual
     // screen's is decoded now.
     Picture placeholderPicture(int shownSidePixels);
@@ -36,7 +32,6 @@ private:
     void waitForWork();
 
     std::thread m_thread;
-    std::thread m_busThread;
     int m_placeholderSide = 0;
     Picture m_placeholder;
     QList<QImage> m_iconImages;

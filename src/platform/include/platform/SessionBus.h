@@ -1,12 +1,24 @@
 #pragma once
 
+#include <thread>
+
 namespace sleevium::platform {
 
-// Connects the desktop session's message bus (D-Bus) where Qt's accessibility bridge uses it.
-// The bridge asks for it on the window's thread when the first control gets its caption and
-// waits for the connection: about 2 ms, and as long where no bus runs and D-Bus tries to start
-// one. Made on another thread while the window is built, it is made once for the process, and
-// the bridge finds it made. Only once QApplication exists; nothing elsewhere.
-void connectSessionBus();
+// Connects the desktop session's message bus (D-Bus) ahead, on a thread of its own, where
+// Qt's accessibility bridge uses it. The bridge asks for the bus on the window's thread when
+// the first control gets its caption and waits for the connection: about 2 ms, and as long
+// where no bus runs and D-Bus tries to start one. Made while the window is built, it is made
+// once for the process and the bridge finds it made. Made once QApplication exists, and
+// gone before it: the destructor waits for the thread. Nothing where no bridge uses D-Bus.
+class SessionBusConnection {
+public:
+    SessionBusConnection();
+    ~SessionBusConnection();
+    SessionBusConnection(const SessionBusConnection&) = delete;
+    SessionBusConnection& operator=(const SessionBusConnection&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace sleevium::platform
