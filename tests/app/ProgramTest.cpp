@@ -256,6 +256,19 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
     EXPECT_TRUE(centred(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                 << frame.height();
     EXPECT_GT(frame.height(), client.height()) << "a title bar";
+    // The icon read ahead on the start-up thread, in all its sizes (xprop cuts a long
+    // property short unless given a length).
+    const QString icon = display
+                             .run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-len"), QStringLiteral("1000000"),
+                                   QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
+                             .output;
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 8) << qPrintable(icon.left(200));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)")));
+    // The print system's library comes with the first print, not with the start.
+    const QByteArray maps = readAll(QStringLiteral("/proc/%1/maps").arg(app->processId()));
+    ASSERT_FALSE(maps.isEmpty());
+    EXPECT_FALSE(maps.contains("libcups")) << "libcups loaded at start-up";
 
     // The look, for a person to check.
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
