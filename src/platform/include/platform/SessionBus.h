@@ -6,10 +6,10 @@ namespace sleevium::platform {
 
 // Connects the desktop session's message bus (D-Bus) ahead, on a thread of its own, where
 // Qt's accessibility bridge uses it. The bridge asks for the bus on the window's thread when
-// the first control gets its caption and waits for the connection: about 2 ms, and as long
-// where no bus runs and D-Bus tries to start one. Made while the window is built, it is made
-// once for the process and the bridge finds it made. Made once QApplication exists, and
-// gone before it: the destructor waits for the thread. Nothing where no bridge uses D-Bus.
+// the first control gets its caption and waits for the connection. Made while the window is
+// built, it is made once for the process and the bridge finds it made. Only for a bus that
+// runs already, not for one D-Bus would try to start. Made once QApplication exists, and gone
+// before it: the destructor waits for the thread. Nothing where no bridge uses D-Bus.
 class SessionBusConnection {
 public:
     SessionBusConnection();
