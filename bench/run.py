@@ -284,6 +284,9 @@ class Bench:
         print("\n## Start-up to the window viewable (Xvfb + openbox)\n")
         env = dict(self.env)
         env.pop("QT_QPA_PLATFORM")
+        # Without a session bus unless one is made for the run below.
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(name, None)
         program = os.path.join(self.build, "sleevium")
         bare = self.tool("bench_bare_window")
         probe = self.tool("bench_startup_probe")
@@ -291,18 +294,22 @@ class Bench:
         _, out, _ = run([probe, "1", program], env=env)
         width, height = int(values(out, "width")[0]), int(values(out, "height")[0])
         rounds = self.runs * 3
-        _, out, _ = run([probe, str(rounds + 1), program, "--", bare, str(width), str(height),
-                         "--", bare, str(width), str(height), "--menu-bar"], env=env)
-        times = {0: [], 1: [], 2: []}
-        for line in out.splitlines()[3:]:
-            m = re.match(r"program=(\d) ms=([0-9.]+)", line)
-            times[int(m.group(1))].append(float(m.group(2)))
-        program_ms, bare_ms, menu_ms = (med(times[p]) for p in range(3))
-        print("| window | program | bare QMainWindow | ratio | bare QMainWindow with a menu bar "
-              "| program ÷ that |\n|---|---|---|---|---|---|")
-        self.row(f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
-                 f"**{program_ms / bare_ms:.2f}**", f"{menu_ms:.1f} ms",
-                 f"{program_ms / menu_ms:.2f}")
+        print("| session bus | window | program | bare QMainWindow | ratio | bare QMainWindow "
+              "with a menu bar | program ÷ that |\n|---|---|---|---|---|---|---|")
+        for label, prefix in (("none (as the tests run)", []),
+                              ("one of its own (as a desktop session has)",
+                               ["dbus-run-session", "--"])):
+            _, out, _ = run(prefix + [probe, str(rounds + 1), program, "--", bare, str(width),
+                                      str(height), "--", bare, str(width), str(height),
+                                      "--menu-bar"], env=env)
+            times = {0: [], 1: [], 2: []}
+            for line in out.splitlines()[3:]:
+                m = re.match(r"program=(\d) ms=([0-9.]+)", line)
+                times[int(m.group(1))].append(float(m.group(2)))
+            program_ms, bare_ms, menu_ms = (med(times[p]) for p in range(3))
+            self.row(label, f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
+                     f"**{program_ms / bare_ms:.2f}**", f"{menu_ms:.1f} ms",
+                     f"{program_ms / menu_ms:.2f}")
 
     # --- 4. memory --------------------------------------------------------------------------
     def memory(self):

@@ -2,7 +2,6 @@
 #include "app/StartUpPreparation.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
-#include "platform/SessionBus.h"
 #include "platform/SingleCopyGuard.h"
 #include "platform/TerminationSignals.h"
 
@@ -27,7 +26,6 @@ int main()
     Q_INIT_RESOURCE(sleevium);
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
-    const sleevium::platform::SessionBusConnection sessionBus;
     sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));
