@@ -15,7 +15,7 @@ template <typename Function> bool resolve(void* library, const char* name, Funct
 const CupsLibrary* load()
 {
     // Never unloaded: Qt's print plugin may hold it as well.
-    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return nullptr;
     static CupsLibrary cups;
