@@ -351,6 +351,11 @@ def main():
     cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
                          "sleevium-bench")
     bench = Bench(os.path.abspath(args.build), args.runs, cache, args.quick)
+    # Other work on the machine moves every figure; say how busy it was.
+    load = os.getloadavg()[0]
+    print(f"Load average at the start: {load:.1f} on {os.cpu_count()} cores"
+          + (" (busy: the figures will be slower and spread more)"
+             if load > os.cpu_count() / 4 else "") + "\n")
     try:
         bench.make_photos()
         only = set(filter(None, args.only.split(",")))
