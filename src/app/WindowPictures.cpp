@@ -25,7 +25,10 @@ Picture placeholderPicture(int shownSidePixels)
 QList<QImage> windowIconImages()
 {
     QStringList files;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+    // Up to 128 pixels: the window manager reads every size before it shows the window, and
+    // the 256-pixel one alone was 70 % of them (1.3 ms later on screen). Larger icons come
+    // from the installed icon theme through the desktop file.
+    for (const int side : {16, 22, 24, 32, 48, 64, 128})
         files << QStringLiteral(":/icon-%1.png").arg(side);
     return pngImages(files);
 }

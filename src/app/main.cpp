@@ -29,6 +29,9 @@ int main()
     sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));
+    // The window belongs to sleevium.desktop, whose theme icon has every size: Wayland
+    // compositors find it by this name, X11 desktops by the window class "sleevium".
+    QGuiApplication::setDesktopFileName(QStringLiteral("sleevium"));
 
     // Installed before the window exists, so a request that comes during start-up still
     // arrives once the event loop runs.

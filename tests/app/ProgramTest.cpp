@@ -263,8 +263,13 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                                   {QStringLiteral("-len"), QStringLiteral("1000000"),
                                    QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
                              .output;
-    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 8) << qPrintable(icon.left(200));
-    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)")));
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 7) << qPrintable(icon.left(200));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (128 x 128)")));
+    // The larger ones from the icon theme, through the desktop file its class names.
+    EXPECT_TRUE(display
+                    .run(QStringLiteral("xprop"),
+                         {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")})
+                    .output.endsWith(QStringLiteral("\"sleevium\", \"Sleevium\"")));
     // The print system's library comes with the first print, not with the start.
     const QByteArray maps = readAll(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     ASSERT_FALSE(maps.isEmpty());

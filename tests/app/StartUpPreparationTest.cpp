@@ -29,7 +29,7 @@ TEST(StartUpPreparationTest, TheWindowGetsWhatItWouldReadItself)
     QList<int> sides;
     for (const QImage& icon : icons)
         sides << icon.width();
-    EXPECT_EQ(sides, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(sides, (QList<int>{16, 22, 24, 32, 48, 64, 128}));
     EXPECT_EQ(icons, windowIconImages());
 }
 

@@ -19,7 +19,7 @@ int previewSidePixels(double logicalDpi, double devicePixelRatio);
 // 1080 x 1080 decode, which printing makes.
 Picture placeholderPicture(int shownSidePixels);
 
-// The window icon's images, 16 to 256 pixels, read as the PNG files they are. Only images, so
+// The window icon's images, 16 to 128 pixels, read as the PNG files they are. Only images, so
 // any thread may read them; the icon is made of them on the window's thread.
 QList<QImage> windowIconImages();
 
