@@ -9,32 +9,50 @@
 
 namespace sleevium {
 
+namespace {
+
+// An empty thread when none can be had: the work is then done when it is asked for.
+template <typename Work> std::thread startThread(Work work)
+{
+    try {
+        return std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+void join(std::thread& thread)
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+} // namespace
+
 StartUpPreparation::StartUpPreparation()
 {
-    // Qt takes the first thread that asks for its thread data for the main thread: this one,
-    // before the other makes its first object.
+    // Qt takes the first thread that asks for its thread data for the main thread: this one.
     QThread::currentThread();
-    try {
-        m_thread = std::thread([this] { prepare(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the window reads what it needs when it asks.
-    }
+    m_fonts = startThread(platform::loadFontConfiguration);
 }
 
 StartUpPreparation::~StartUpPreparation() { waitForWork(); }
 
-void StartUpPreparation::prepare()
+void StartUpPreparation::preparePictures()
 {
-    platform::loadFontConfiguration();
-    m_iconImages = sleevium::windowIconImages();
-    m_placeholderSide = previewSidePixels(kUsualLogicalDpi, 1.0);
-    m_placeholder = sleevium::placeholderPicture(m_placeholderSide);
+    if (m_pictures.joinable())
+        return;
+    m_pictures = startThread([this] {
+        m_iconImages = sleevium::windowIconImages();
+        m_placeholderSide = previewSidePixels(kUsualLogicalDpi, 1.0);
+        m_placeholder = sleevium::placeholderPicture(m_placeholderSide);
+    });
 }
 
 void StartUpPreparation::waitForWork()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    join(m_fonts);
+    join(m_pictures);
 }
 
 Picture StartUpPreparation::placeholderPicture(int shownSidePixels)

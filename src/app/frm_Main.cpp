@@ -151,7 +151,6 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
         m_services.placeholderPicture = sleevium::placeholderPicture;
     if (!m_services.windowIconImages)
         m_services.windowIconImages = sleevium::windowIconImages;
-    setWindowIcon(iconOf(m_services.windowIconImages()));
     createControls();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
@@ -186,16 +185,14 @@ void frm_Main::createControls()
         w->setGeometry(px(t));
     };
 
-    // The previews come first so that everything created after them lies on top.
-    const Picture placeholder =
-        m_services.placeholderPicture(previewSidePixels(std::max(dpiX, dpiY), devicePixelRatioF()));
+    // The previews come first so that everything created after them lies on top; their
+    // placeholder comes below, when its preview, prepared meanwhile, is likely done.
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
         preview->setWidthCm(float(units::cmFromTwips(kPreviewSideTwips)));
         preview->setHeightCm(float(units::cmFromTwips(kPreviewSideTwips)));
-        preview->setPicture(placeholder);
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;
     };
@@ -224,6 +221,15 @@ void frm_Main::createControls()
     txtSize2v = makeBox("txtSize2v", {11040, 6240, 615, 285});
     txt_CDX_B = makeBox("txt_CDX_B", {9960, 6600, 615, 285});
     txt_CDY_B = makeBox("txt_CDY_B", {11040, 6600, 615, 285});
+
+    // The window's own pictures, prepared meanwhile where the program prepares them, and
+    // taken before the first caption: that starts the accessibility bridge, whose D-Bus may
+    // fork a helper, and a fork while another thread allocates can leave the helper stuck.
+    const Picture placeholder =
+        m_services.placeholderPicture(previewSidePixels(std::max(dpiX, dpiY), devicePixelRatioF()));
+    ImageA->setPicture(placeholder);
+    ImageB->setPicture(placeholder);
+    setWindowIcon(iconOf(m_services.windowIconImages()));
 
     const auto makeButton = [&](const char* name, const QString& caption, const Twips& t) {
         auto* button = new PrintButton(caption, surface);

@@ -22,10 +22,10 @@ int main()
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
-    // The preparation reads the program's resources while QApplication connects to the display.
     Q_INIT_RESOURCE(sleevium);
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
+    preparation.preparePictures();
     sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));

@@ -32,20 +32,28 @@ qint64 nextKey()
 // QImageReader's allocation limit is one for the whole process: set to the decode budget
 // for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
 // afterwards; a limit switched off stays off, the budget is checked from the header anyway.
+// Left alone for a decode the limit in force allows, so that a small decode on another
+// thread (the start-up's placeholder) never writes it while the window's thread reads.
 class DecodeBudget {
 public:
-    DecodeBudget()
+    explicit DecodeBudget(qint64 neededBytes)
         : m_previous(QImageReader::allocationLimit())
+        , m_raised(m_previous != 0 && neededBytes > (qint64(m_previous) << 20))
     {
-        if (m_previous != 0)
+        if (m_raised)
             QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
     }
-    ~DecodeBudget() { QImageReader::setAllocationLimit(m_previous); }
+    ~DecodeBudget()
+    {
+        if (m_raised)
+            QImageReader::setAllocationLimit(m_previous);
+    }
     DecodeBudget(const DecodeBudget&) = delete;
     DecodeBudget& operator=(const DecodeBudget&) = delete;
 
 private:
     int m_previous;
+    bool m_raised;
 };
 
 // Bits a pixel of a header's format; 0 when the reader does not tell.
@@ -205,7 +213,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
             return {};
         }
         error.clear();
-        const DecodeBudget budget;
+        const DecodeBudget budget(kDecodeBudgetBytes);
         preview = reader.read();
         natural = preview.size();
         if (preview.isNull()) {
@@ -235,7 +243,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        const DecodeBudget budget;
+        const DecodeBudget budget(decodedBytes(natural, reader.imageFormat()));
         preview = reader.read();
         if (preview.isNull()) {
             error = readerError(reader);
@@ -324,7 +332,7 @@ QImage Picture::fullImage() const
     if (decodedBytes(reader->size(), reader->imageFormat()) > kDecodeBudgetBytes)
         return {};
     const BusyCursor busy;
-    const DecodeBudget budget;
+    const DecodeBudget budget(decodedBytes(reader->size(), reader->imageFormat()));
     return reader->read();
 }
 

@@ -11,6 +11,7 @@ using namespace sleevium;
 TEST(StartUpPreparationTest, TheWindowGetsWhatItWouldReadItself)
 {
     StartUpPreparation preparation;
+    preparation.preparePictures();
     const int usual = previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0);
     const Picture prepared = preparation.placeholderPicture(usual);
     ASSERT_FALSE(prepared.isNull());
@@ -33,8 +34,16 @@ TEST(StartUpPreparationTest, TheWindowGetsWhatItWouldReadItself)
     EXPECT_EQ(icons, windowIconImages());
 }
 
-TEST(StartUpPreparationTest, EndsCleanlyWhenNothingIsAsked)
+TEST(StartUpPreparationTest, EndsCleanlyWhenNothingIsAskedAndReadsWhatWasNotPrepared)
 {
-    // The program ends before the window is built when another copy runs.
+    {
+        StartUpPreparation preparation;
+        preparation.preparePictures();
+    }
+    // Pictures never prepared are read when asked for.
     StartUpPreparation preparation;
+    const int usual = previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0);
+    EXPECT_EQ(preparation.placeholderPicture(usual).previewImage().size(),
+              QSize(2 * usual, 2 * usual));
+    EXPECT_EQ(preparation.windowIconImages().size(), 7);
 }

@@ -8,10 +8,12 @@
 
 namespace sleevium {
 
-// Start-up work that needs no display, done on a thread of its own while QApplication connects
-// to the display, the longest step before the window can be built: the font configuration, the
-// window icon's images and the placeholder's preview for the usual screen. Made before
-// QApplication; asked for on the window's thread, which waits for the rest of the work then.
+// Start-up work done on threads of their own while the window's thread does other work: the
+// font configuration while QApplication connects to the display (the longest step before the
+// window can be built), then the window icon's images and the placeholder's preview for the
+// usual screen while the window builds its first controls. Made before QApplication. The
+// pictures need Qt's image readers, which must not be loaded while QApplication sets up its
+// plugin paths: they start once it exists. The window's first ask waits for both threads.
 class StartUpPreparation {
 public:
     StartUpPreparation();
@@ -19,8 +21,11 @@ public:
     StartUpPreparation(const StartUpPreparation&) = delete;
     StartUpPreparation& operator=(const StartUpPreparation&) = delete;
 
+    // Once QApplication exists.
+    void preparePictures();
+
     // The placeholder for a preview shown this many pixels wide; a side other than the usual
-    // screen's is decoded now.
+    // screen's, or pictures not prepared, are read now.
     Picture placeholderPicture(int shownSidePixels);
     QList<QImage> windowIconImages();
 
@@ -28,10 +33,11 @@ public:
     static constexpr double kUsualLogicalDpi = 96.0;
 
 private:
-    void prepare();
+    // Both threads end here: none of them runs once the window asked for its pictures.
     void waitForWork();
 
-    std::thread m_thread;
+    std::thread m_fonts;
+    std::thread m_pictures;
     int m_placeholderSide = 0;
     Picture m_placeholder;
     QList<QImage> m_iconImages;
