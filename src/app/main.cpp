@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #ifdef Q_OS_UNIX
+#include <clocale>
 #include <csignal>
 #endif
 
@@ -17,12 +18,17 @@ int main()
     // A file-size limit then fails the write with EFBIG, which the save reports like a full
     // disk, instead of killing the program in the middle of it.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Qt sets the user's locale while it makes the application; set here first, so that the
+    // font configuration read meanwhile on another thread (its numbers) sees no change of it.
+    std::setlocale(LC_ALL, "");
 #endif
     // The program takes no arguments: a fixed argv, so no Qt option changes it.
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     Q_INIT_RESOURCE(sleevium);
+    // The font configuration is read while QApplication connects to the display, the window's
+    // pictures once it exists.
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
     preparation.preparePictures();
