@@ -383,9 +383,13 @@ TEST_F(CampaignTest, StartsKilledAtRandomNeverBlockTheNext)
         } else {
             ::usleep(useconds_t(std::uniform_int_distribution<int>(0, int(startMicros))(random)));
         }
-        ::kill(pid_t(app->processId()), SIGKILL);
+        const qint64 pid = app->processId();
+        ::kill(pid_t(pid), SIGKILL);
         ASSERT_TRUE(app->waitForFinished(kWaitMs));
         EXPECT_EQ(app->exitStatus(), QProcess::CrashExit) << "the start ended by itself";
+        // A start killed while openbox took its window in can leave openbox blind to the
+        // next start's window, which gets the same id.
+        ASSERT_TRUE(display.forgetKilledClients(pid)) << qPrintable(display.errorString());
         if (testing::Test::HasFatalFailure())
             return;
     }

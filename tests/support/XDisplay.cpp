@@ -4,8 +4,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <cstdio>
 
 namespace sleevium::test {
 
@@ -13,6 +16,8 @@ namespace {
 
 constexpr int kStartWaitMs = 30000;
 constexpr int kStopWaitMs = 10000;
+// How long the window manager may take to let go of a killed client's windows.
+constexpr int kForgetWaitMs = 2000;
 // Between two looks at the window list while waiting for a window to come or go.
 constexpr int kPollMs = 50;
 
@@ -63,7 +68,11 @@ bool XDisplay::start()
         return false;
     }
     m_name = u':' + QString::fromLatin1(number.trimmed());
+    return startWindowManager();
+}
 
+bool XDisplay::startWindowManager()
+{
     QProcessEnvironment env = clientEnvironment(QProcessEnvironment::systemEnvironment());
     env.insert(QStringLiteral("HOME"), m_home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -82,6 +91,43 @@ bool XDisplay::start()
         m_error = QStringLiteral("openbox did not start on %1").arg(m_name);
         stop();
         return false;
+    }
+    return true;
+}
+
+bool XDisplay::forgetKilledClients(qint64 pid)
+{
+    const auto windowsLeft = [&] {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
+            .ok;
+    };
+    const auto staleClient = [this] {
+        const ToolResult list = run(QStringLiteral("xprop"),
+                                    {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+        const qsizetype hash = list.output.indexOf(u'#');
+        if (!list.ok || hash < 0)
+            return false; // no clients
+        for (const QString& id : list.output.mid(hash + 1).split(u',', Qt::SkipEmptyParts)) {
+            // (xwininfo without an id would wait for a click.)
+            if (!id.trimmed().isEmpty() &&
+                !run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()}).ok)
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // The server destroys the killed client's windows once it sees the connection go.
+    while (windowsLeft() && waited.elapsed() < kForgetWaitMs)
+        QThread::msleep(kPollMs);
+    while (staleClient()) {
+        if (waited.elapsed() > kForgetWaitMs) {
+            std::fprintf(stderr, "openbox kept a killed client's window: restarted\n");
+            stopChild(m_windowManager);
+            return startWindowManager();
+        }
+        QThread::msleep(kPollMs);
     }
     return true;
 }

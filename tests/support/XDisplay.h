@@ -45,6 +45,13 @@ public:
         bool ok = false; // started, finished in time and exited 0
         QString output;  // standard output, trimmed
     };
+    // Openbox can keep a client that was killed while it was taking the client in, and then
+    // ignores the map request of a later window that gets the same id: that window never
+    // shows. After the kill of process `pid`: waits until its windows are gone and the window
+    // manager has let go of every window that is gone, and restarts the manager when it does
+    // not; false when it does not start again.
+    bool forgetKilledClients(qint64 pid);
+
     // Runs an X tool (xdotool, import, ...) against this display.
     ToolResult run(const QString& program, const QStringList& arguments,
                    int timeoutMs = kToolWaitMs) const;
@@ -78,6 +85,7 @@ public:
     static constexpr int kWindowWaitMs = 30000;
 
 private:
+    bool startWindowManager();
     void stop();
 
     QTemporaryDir m_home;
