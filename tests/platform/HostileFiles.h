@@ -3,6 +3,8 @@
 // Hostile picture files made at run time: a few kilobytes to megabytes on disk that claim or
 // unpack to sizes no picture of ours has.
 
+#include "TestPictures.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -105,34 +107,8 @@ inline QByteArray gifOf(quint16 screenWidth, quint16 screenHeight, quint16 frame
         put16(frameWidth);
         put16(frameHeight);
         gif.append('\0');
-        gif.append('\2'); // 3-bit codes: clear 4, end 5
-        QByteArray data;
-        quint32 bits = 0;
-        int count = 0;
-        const auto code = [&](quint32 c) {
-            bits |= c << count;
-            count += 3;
-            while (count >= 8) {
-                data.append(char(bits & 0xff));
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        const qint64 pixels = qint64(frameWidth) * frameHeight;
-        for (qint64 n = 0; n < pixels; ++n) {
-            if (n % 2 == 0)
-                code(4);
-            code(quint32(frame % 2));
-        }
-        code(5);
-        if (count > 0)
-            data.append(char(bits & 0xff));
-        for (qsizetype at = 0; at < data.size(); at += 255) {
-            const QByteArray block = data.mid(at, 255);
-            gif.append(char(block.size()));
-            gif += block;
-        }
-        gif.append('\0');
+        gif += gifPixelData(qint64(frameWidth) * frameHeight,
+                            [frame](qint64) { return quint32(frame % 2); });
     }
     gif.append(';');
     return gif;

@@ -52,37 +52,9 @@ QByteArray gifOf(const QImage& image)
     put16(image.width());
     put16(image.height());
     gif.append('\0');
-    gif.append('\2'); // minimum code size: 3-bit codes, clear 4, end 5
-
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    const auto code = [&](quint32 c) {
-        bits |= c << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xff));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x, ++n) {
-            if (n % 2 == 0)
-                code(4);
-            code(qRed(image.pixel(x, y)) > 128 ? 0 : 1);
-        }
-    }
-    code(5);
-    if (count > 0)
-        data.append(char(bits & 0xff));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        gif.append(char(block.size()));
-        gif += block;
-    }
-    gif.append('\0');
+    gif += test::gifPixelData(qint64(image.width()) * image.height(), [&](qint64 n) {
+        return qRed(image.pixel(int(n % image.width()), int(n / image.width()))) > 128 ? 0u : 1u;
+    });
     gif.append(';');
     return gif;
 }

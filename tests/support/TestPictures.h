@@ -15,7 +15,44 @@
 #include <QString>
 #include <QtEndian>
 
+#include <functional>
+
 namespace sleevium::test {
+
+// GIF image data of pixels that take colour 0 or 1 of the palette, from the minimum code size
+// to the block terminator. Codes never grow (a clear code before every second pixel), so no
+// code table is needed.
+inline QByteArray gifPixelData(qint64 pixels, const std::function<quint32(qint64)>& colourAt)
+{
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto code = [&](quint32 c) {
+        bits |= c << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (qint64 n = 0; n < pixels; ++n) {
+        if (n % 2 == 0)
+            code(4);
+        code(colourAt(n));
+    }
+    code(5);
+    if (count > 0)
+        data.append(char(bits & 0xff));
+    QByteArray blocks("\2", 1); // minimum code size: 3-bit codes, clear 4, end 5
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        blocks.append(char(block.size()));
+        blocks += block;
+    }
+    blocks.append('\0');
+    return blocks;
+}
 
 // A picture of one colour.
 inline Picture solidPicture(QColor colour, QSize size = {40, 30})
