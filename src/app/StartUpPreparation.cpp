@@ -11,6 +11,8 @@ namespace sleevium {
 
 namespace {
 
+int usualShownSide() { return previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0); }
+
 // An empty thread when none can be had: the work is then done when it is asked for.
 template <typename Work> std::thread startThread(Work work)
 {
@@ -44,8 +46,7 @@ void StartUpPreparation::preparePictures()
         return;
     m_pictures = startThread([this] {
         m_iconImages = sleevium::windowIconImages();
-        m_placeholderSide = previewSidePixels(kUsualLogicalDpi, 1.0);
-        m_placeholder = sleevium::placeholderPicture(m_placeholderSide);
+        m_placeholder = sleevium::placeholderPicture(usualShownSide());
     });
 }
 
@@ -58,7 +59,7 @@ void StartUpPreparation::waitForWork()
 Picture StartUpPreparation::placeholderPicture(int shownSidePixels)
 {
     waitForWork();
-    if (shownSidePixels == m_placeholderSide && !m_placeholder.isNull())
+    if (shownSidePixels == usualShownSide() && !m_placeholder.isNull())
         return m_placeholder;
     return sleevium::placeholderPicture(shownSidePixels);
 }

@@ -147,10 +147,6 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);
-    if (!m_services.placeholderPicture)
-        m_services.placeholderPicture = sleevium::placeholderPicture;
-    if (!m_services.windowIconImages)
-        m_services.windowIconImages = sleevium::windowIconImages;
     createControls();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},

@@ -38,7 +38,6 @@ private:
 
     std::thread m_fonts;
     std::thread m_pictures;
-    int m_placeholderSide = 0;
     Picture m_placeholder;
     QList<QImage> m_iconImages;
 };
