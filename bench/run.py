@@ -295,7 +295,8 @@ class Bench:
         width, height = int(values(out, "width")[0]), int(values(out, "height")[0])
         rounds = self.runs * 3
         print("| session bus | window | program | bare QMainWindow | ratio | bare QMainWindow "
-              "with a menu bar | program ÷ that |\n|---|---|---|---|---|---|---|")
+              "with a menu bar | program ÷ that | first frame: program | bare | ratio |\n"
+              "|---|---|---|---|---|---|---|---|---|---|")
         for label, prefix in (("none (as the tests run)", []),
                               ("one of its own (as a desktop session has)",
                                ["dbus-run-session", "--"])):
@@ -303,13 +304,17 @@ class Bench:
                                       str(height), "--", bare, str(width), str(height),
                                       "--menu-bar"], env=env)
             times = {0: [], 1: [], 2: []}
+            painted = {0: [], 1: [], 2: []}
             for line in out.splitlines()[3:]:
-                m = re.match(r"program=(\d) ms=([0-9.]+)", line)
+                m = re.match(r"program=(\d) ms=([0-9.]+) painted=([0-9.]+)", line)
                 times[int(m.group(1))].append(float(m.group(2)))
+                painted[int(m.group(1))].append(float(m.group(3)))
             program_ms, bare_ms, menu_ms = (med(times[p]) for p in range(3))
+            program_paint, bare_paint = med(painted[0]), med(painted[1])
             self.row(label, f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
                      f"**{program_ms / bare_ms:.2f}**", f"{menu_ms:.1f} ms",
-                     f"{program_ms / menu_ms:.2f}")
+                     f"{program_ms / menu_ms:.2f}", f"{program_paint:.1f} ms",
+                     f"{bare_paint:.1f} ms", f"{program_paint / bare_paint:.2f}")
 
     # --- 4. memory --------------------------------------------------------------------------
     def memory(self):

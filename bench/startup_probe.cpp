@@ -1,8 +1,9 @@
 // Start-up to the window viewable: starts a program on a private X display (Xvfb and
-// openbox) and polls tightly until a top-level window of that process is viewable.
+// openbox) and polls tightly until a top-level window of that process is viewable, then
+// until its first frame is painted.
 // Usage: bench_startup_probe RUNS PROGRAM [ARGS...] -- PROGRAM [ARGS...] ...
 // The programs run in turn, RUNS rounds, all in the same environment; each line printed is
-// "program=N ms=... width=... height=...".
+// "program=N ms=... painted=... width=... height=...".
 #include "XDisplay.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ namespace {
 
 struct Found {
     bool viewable = false;
+    Window window = 0;
     int width = 0;
     int height = 0;
 };
@@ -59,7 +61,7 @@ Found findViewable(Display* display, Window window, pid_t pid, Atom pidAtom)
             attributes.map_state != IsViewable)
             continue;
         if (windowPid(display, children[i], pidAtom) == pid && attributes.width > 1) {
-            found = {true, attributes.width, attributes.height};
+            found = {true, children[i], attributes.width, attributes.height};
             break;
         }
         found = findViewable(display, children[i], pid, pidAtom);
@@ -67,6 +69,43 @@ Found findViewable(Display* display, Window window, pid_t pid, Atom pidAtom)
     if (children)
         XFree(children);
     return found;
+}
+
+unsigned long pixelAt(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return ~0UL;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// The first frame: the window's centre pixel as it stays once the program is idle (no change
+// for a settled spell), and the first moment it had that value. Before its first paint a Qt
+// window shows what lay beneath it.
+double paintedMs(Display* display, const Found& found, const QElapsedTimer& clock)
+{
+    constexpr qint64 kSettledNs = 300'000'000;
+    const int x = found.width / 2;
+    const int y = found.height / 2;
+    unsigned long last = pixelAt(display, found.window, x, y);
+    qint64 lastChange = clock.nsecsElapsed();
+    std::vector<std::pair<qint64, unsigned long>> changes{{lastChange, last}};
+    while (clock.nsecsElapsed() - lastChange < kSettledNs) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const unsigned long pixel = pixelAt(display, found.window, x, y);
+        if (pixel == last)
+            continue;
+        last = pixel;
+        lastChange = clock.nsecsElapsed();
+        changes.emplace_back(lastChange, pixel);
+    }
+    for (const auto& [ns, pixel] : changes) {
+        if (pixel == last)
+            return ns / 1e6;
+    }
+    return 0;
 }
 
 // Windows come and go while the tree is walked; a vanished one is simply skipped.
@@ -124,8 +163,9 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
             const double ms = clock.nsecsElapsed() / 1e6;
-            std::printf("program=%zu ms=%.3f width=%d height=%d\n", p, ms, found.width,
-                        found.height);
+            const double painted = paintedMs(display, found, clock);
+            std::printf("program=%zu ms=%.3f painted=%.3f width=%d height=%d\n", p, ms, painted,
+                        found.width, found.height);
             std::fflush(stdout);
             // Closed as the desktop ends a session, so the program saves as it always does.
             kill(pid, SIGTERM);
