@@ -2,6 +2,7 @@
 
 #include "app/WindowPictures.h"
 #include "platform/FontConfiguration.h"
+#include "platform/SessionBus.h"
 
 #include <QThread>
 
@@ -11,11 +12,31 @@ namespace sleevium {
 
 namespace {
 
+// Qt and D-Bus fork while the window starts (where no session bus runs, D-Bus forks a helper
+// to try to start one). glibc's allocator is ready for a fork beside threads that allocate;
+// AddressSanitizer's (GCC 12's runtime) is not, and the forked helper can block for ever.
+constexpr bool sanitizedAllocator()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 int usualShownSide() { return previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0); }
 
 // An empty thread when none can be had: the work is then done when it is asked for.
 template <typename Work> std::thread startThread(Work work)
 {
+    if (!StartUpPreparation::kWorksOnThreads)
+        return {};
     try {
         return std::thread(std::move(work));
     } catch (const std::system_error&) {
@@ -31,6 +52,8 @@ void join(std::thread& thread)
 
 } // namespace
 
+const bool StartUpPreparation::kWorksOnThreads = !sanitizedAllocator();
+
 StartUpPreparation::StartUpPreparation()
 {
     // Qt takes the first thread that asks for its thread data for the main thread: this one.
@@ -38,27 +61,29 @@ StartUpPreparation::StartUpPreparation()
     m_fonts = startThread(platform::loadFontConfiguration);
 }
 
-StartUpPreparation::~StartUpPreparation() { waitForWork(); }
+StartUpPreparation::~StartUpPreparation() { finish(); }
 
-void StartUpPreparation::preparePictures()
+void StartUpPreparation::prepareForWindow()
 {
     if (m_pictures.joinable())
         return;
+    m_bus = startThread(platform::connectSessionBus);
     m_pictures = startThread([this] {
         m_iconImages = sleevium::windowIconImages();
         m_placeholder = sleevium::placeholderPicture(usualShownSide());
     });
 }
 
-void StartUpPreparation::waitForWork()
+void StartUpPreparation::finish()
 {
     join(m_fonts);
+    join(m_bus);
     join(m_pictures);
 }
 
 Picture StartUpPreparation::placeholderPicture(int shownSidePixels)
 {
-    waitForWork();
+    finish();
     if (shownSidePixels == usualShownSide() && !m_placeholder.isNull())
         return m_placeholder;
     return sleevium::placeholderPicture(shownSidePixels);
@@ -66,7 +91,7 @@ Picture StartUpPreparation::placeholderPicture(int shownSidePixels)
 
 QList<QImage> StartUpPreparation::windowIconImages()
 {
-    waitForWork();
+    finish();
     return m_iconImages.isEmpty() ? sleevium::windowIconImages() : m_iconImages;
 }
 

@@ -182,7 +182,7 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top; their
-    // placeholder comes below, when its preview, prepared meanwhile, is likely done.
+    // placeholder comes when the window is about to be shown.
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
@@ -217,15 +217,6 @@ void frm_Main::createControls()
     txtSize2v = makeBox("txtSize2v", {11040, 6240, 615, 285});
     txt_CDX_B = makeBox("txt_CDX_B", {9960, 6600, 615, 285});
     txt_CDY_B = makeBox("txt_CDY_B", {11040, 6600, 615, 285});
-
-    // The window's own pictures, prepared meanwhile where the program prepares them, and
-    // taken before the first caption: that starts the accessibility bridge, whose D-Bus may
-    // fork a helper, and a fork while another thread allocates can leave the helper stuck.
-    const Picture placeholder =
-        m_services.placeholderPicture(previewSidePixels(std::max(dpiX, dpiY), devicePixelRatioF()));
-    ImageA->setPicture(placeholder);
-    ImageB->setPicture(placeholder);
-    setWindowIcon(iconOf(m_services.windowIconImages()));
 
     const auto makeButton = [&](const char* name, const QString& caption, const Twips& t) {
         auto* button = new PrintButton(caption, surface);
@@ -411,7 +402,20 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     show(txtSize2v, A::Cover2Height);
     show(txt_CDX_B, A::Cover2X);
     show(txt_CDY_B, A::Cover2Y);
+    setWindowPictures();
     return LoadResult::Show;
+}
+
+void frm_Main::setWindowPictures()
+{
+    // Asked for last before the window is shown: where the program prepares them on another
+    // thread, they are done by then.
+    const double dpi = std::max(logicalDpiX(), logicalDpiY());
+    const Picture placeholder =
+        m_services.placeholderPicture(previewSidePixels(dpi, devicePixelRatioF()));
+    ImageA->setPicture(placeholder);
+    ImageB->setPicture(placeholder);
+    setWindowIcon(iconOf(m_services.windowIconImages()));
 }
 
 void frm_Main::centreOnScreen()

@@ -6,6 +6,7 @@
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #ifdef Q_OS_UNIX
 #include <clocale>
@@ -27,11 +28,13 @@ int main()
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     Q_INIT_RESOURCE(sleevium);
-    // The font configuration is read while QApplication connects to the display, the window's
-    // pictures once it exists.
+    // The font configuration is read while QApplication connects to the display; the session
+    // bus and the window's pictures once it exists.
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
-    preparation.preparePictures();
+    preparation.prepareForWindow();
+    // Its threads use Qt: they end before the application does, whichever way main returns.
+    const auto preparationEnds = qScopeGuard([&preparation] { preparation.finish(); });
     sleevium::AppStyle::install();
     QApplication::setApplicationName(QStringLiteral("Sleevium"));
     QApplication::setOrganizationName(QStringLiteral("Sleevium"));

@@ -11,7 +11,7 @@ using namespace sleevium;
 TEST(StartUpPreparationTest, TheWindowGetsWhatItWouldReadItself)
 {
     StartUpPreparation preparation;
-    preparation.preparePictures();
+    preparation.prepareForWindow();
     const int usual = previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0);
     const Picture prepared = preparation.placeholderPicture(usual);
     ASSERT_FALSE(prepared.isNull());
@@ -38,7 +38,7 @@ TEST(StartUpPreparationTest, EndsCleanlyWhenNothingIsAskedAndReadsWhatWasNotPrep
 {
     {
         StartUpPreparation preparation;
-        preparation.preparePictures();
+        preparation.prepareForWindow();
     }
     // Pictures never prepared are read when asked for.
     StartUpPreparation preparation;

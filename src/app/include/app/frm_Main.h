@@ -79,6 +79,8 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    // The placeholder in both previews and the window icon.
+    void setWindowPictures();
     void centreOnScreen();
     QString saveSettings();
     void endNow();
