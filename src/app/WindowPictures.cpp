@@ -25,10 +25,11 @@ Picture placeholderPicture(int shownSidePixels)
 QList<QImage> windowIconImages()
 {
     QStringList files;
-    // Up to 128 pixels: the window manager reads every size before it shows the window, and
-    // the 256-pixel one alone was 70 % of them (1.3 ms later on screen). Larger icons come
+    // Up to 48 pixels, the sizes title bars, panels and task switchers draw on X11: the
+    // window manager reads every size handed to it before it shows the window (a 256-pixel
+    // one alone made it 1.3 ms later, the 64 and 128 ones together 1 ms). Larger icons come
     // from the installed icon theme through the desktop file.
-    for (const int side : {16, 22, 24, 32, 48, 64, 128})
+    for (const int side : {16, 22, 24, 32, 48})
         files << QStringLiteral(":/icon-%1.png").arg(side);
     return pngImages(files);
 }

@@ -886,9 +886,8 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInCentimetres)
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(32, 32)));
-    // Larger ones too, for task switchers; the largest come from the icon theme.
+    // Task switchers' size too; larger ones come from the icon theme.
     EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(48, 48)));
-    EXPECT_TRUE(w.windowIcon().availableSizes().contains(QSize(128, 128)));
 }
 
 TEST_F(MainWindowTest, CaptionsAccessKeysAndLabelLook)

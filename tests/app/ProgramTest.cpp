@@ -263,8 +263,8 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                                   {QStringLiteral("-len"), QStringLiteral("1000000"),
                                    QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
                              .output;
-    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 7) << qPrintable(icon.left(200));
-    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (128 x 128)")));
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 5) << qPrintable(icon.left(200));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (48 x 48)")));
     // The larger ones from the icon theme, through the desktop file its class names.
     EXPECT_TRUE(display
                     .run(QStringLiteral("xprop"),

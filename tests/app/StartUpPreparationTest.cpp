@@ -30,7 +30,7 @@ TEST(StartUpPreparationTest, TheWindowGetsWhatItWouldReadItself)
     QList<int> sides;
     for (const QImage& icon : icons)
         sides << icon.width();
-    EXPECT_EQ(sides, (QList<int>{16, 22, 24, 32, 48, 64, 128}));
+    EXPECT_EQ(sides, (QList<int>{16, 22, 24, 32, 48}));
     EXPECT_EQ(icons, windowIconImages());
 }
 
@@ -45,5 +45,5 @@ TEST(StartUpPreparationTest, EndsCleanlyWhenNothingIsAskedAndReadsWhatWasNotPrep
     const int usual = previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0);
     EXPECT_EQ(preparation.placeholderPicture(usual).previewImage().size(),
               QSize(2 * usual, 2 * usual));
-    EXPECT_EQ(preparation.windowIconImages().size(), 7);
+    EXPECT_EQ(preparation.windowIconImages().size(), 5);
 }
