@@ -14,28 +14,22 @@ namespace {
 
 // Qt and D-Bus fork while the window starts (where no session bus runs, D-Bus forks a helper
 // to try to start one). glibc's allocator is ready for a fork beside threads that allocate;
-// AddressSanitizer's (GCC 12's runtime) is not, and the forked helper can block for ever.
-constexpr bool sanitizedAllocator()
-{
+// AddressSanitizer's (GCC 12's runtime) is not, and the forked helper can block for ever: such
+// builds do the work on the window's thread, when it is asked for.
 #if defined(__SANITIZE_ADDRESS__)
-    return true;
+constexpr bool kWorksOnThreads = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
+constexpr bool kWorksOnThreads = !__has_feature(address_sanitizer);
 #else
-    return false;
+constexpr bool kWorksOnThreads = true;
 #endif
-#else
-    return false;
-#endif
-}
 
 int usualShownSide() { return previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0); }
 
 // An empty thread when none can be had: the work is then done when it is asked for.
 template <typename Work> std::thread startThread(Work work)
 {
-    if (!StartUpPreparation::kWorksOnThreads)
+    if (!kWorksOnThreads)
         return {};
     try {
         return std::thread(std::move(work));
@@ -51,8 +45,6 @@ void join(std::thread& thread)
 }
 
 } // namespace
-
-const bool StartUpPreparation::kWorksOnThreads = !sanitizedAllocator();
 
 StartUpPreparation::StartUpPreparation()
 {

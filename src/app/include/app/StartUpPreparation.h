@@ -14,7 +14,7 @@ namespace sleevium {
 // icon's images with the placeholder's preview for the usual screen, while the window builds
 // its controls. Made before QApplication. The pictures need Qt's image readers, which must not
 // be loaded while QApplication sets up its plugin paths: they start once it exists. The
-// window's first ask for a picture waits for all of them.
+// window's first ask for a picture waits for all of them. Sanitized builds use no threads.
 class StartUpPreparation {
 public:
     StartUpPreparation();
@@ -35,10 +35,6 @@ public:
 
     // The logical DPI Qt gives a screen unless the desktop sets another.
     static constexpr double kUsualLogicalDpi = 96.0;
-
-    // False in builds whose allocator a fork beside another thread can leave locked in the
-    // child (AddressSanitizer's); the work is then done on the window's thread, when asked.
-    static const bool kWorksOnThreads;
 
 private:
     std::thread m_fonts;
