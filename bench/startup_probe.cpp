@@ -1,6 +1,6 @@
 // Start-up to the window viewable: starts a program on a private X display (Xvfb and
-// openbox) and polls tightly until a top-level window of that process is viewable, then
-// until its first frame is painted.
+// openbox) and polls tightly until the main window of that process is viewable, then until
+// its first frame is painted.
 // Usage: bench_startup_probe RUNS PROGRAM [ARGS...] -- PROGRAM [ARGS...] ...
 // The programs run in turn, RUNS rounds, all in the same environment; each line printed is
 // "program=N ms=... painted=... width=... height=...".
@@ -46,30 +46,75 @@ long windowPid(Display* display, Window window, Atom pidAtom)
     return pid;
 }
 
-// Depth-first over the window tree: the window manager puts the client inside its frame.
-Found findViewable(Display* display, Window window, pid_t pid, Atom pidAtom)
+// The program's windows that can become its main window: its process id, larger than Qt's
+// 1 x 1 leader and 3 x 3 selection owner, not a popup. Looked for among the root's children
+// and theirs (where the window manager's frame holds it), mapped or not: Qt sets the process
+// id when it creates the window, before it asks for the map.
+std::vector<Window> candidateWindows(Display* display, pid_t pid, Atom pidAtom)
 {
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Found found;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count && !found.viewable; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable)
-            continue;
-        if (windowPid(display, children[i], pidAtom) == pid && attributes.width > 1) {
-            found = {true, children[i], attributes.width, attributes.height};
-            break;
+    std::vector<Window> found;
+    std::vector<Window> level{DefaultRootWindow(display)};
+    for (int depth = 0; depth < 2; ++depth) {
+        std::vector<Window> next;
+        for (const Window window : level) {
+            Window root, parent;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, window, &root, &parent, &children, &count))
+                continue;
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (!XGetWindowAttributes(display, children[i], &attributes) ||
+                    attributes.override_redirect)
+                    continue;
+                if (windowPid(display, children[i], pidAtom) == pid) {
+                    if (attributes.width > 3 && attributes.height > 3)
+                        found.push_back(children[i]);
+                } else {
+                    next.push_back(children[i]);
+                }
+            }
+            if (children)
+                XFree(children);
         }
-        found = findViewable(display, children[i], pid, pidAtom);
+        level = std::move(next);
     }
-    if (children)
-        XFree(children);
     return found;
 }
+
+// Until the program has a candidate window the tree is searched; from then on only its
+// candidates are asked (one round trip each), so the moment the window manager maps the frame
+// is seen within a poll, however many windows the frame holds. The search is repeated now and
+// then, for a window made after the first candidate.
+class ViewableWatch {
+public:
+    ViewableWatch(Display* display, pid_t pid, Atom pidAtom)
+        : m_display(display)
+        , m_pid(pid)
+        , m_pidAtom(pidAtom)
+    {
+    }
+
+    Found poll()
+    {
+        if (m_candidates.empty() || ++m_polls % 64 == 0)
+            m_candidates = candidateWindows(m_display, m_pid, m_pidAtom);
+        for (const Window window : m_candidates) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, window, &attributes) &&
+                attributes.map_state == IsViewable)
+                return {true, window, attributes.width, attributes.height};
+        }
+        return {};
+    }
+
+private:
+    Display* m_display;
+    pid_t m_pid;
+    Atom m_pidAtom;
+    std::vector<Window> m_candidates;
+    unsigned m_polls = 0;
+};
 
 unsigned long pixelAt(Display* display, Window window, int x, int y)
 {
@@ -153,9 +198,9 @@ int main(int argc, char** argv)
             if (posix_spawnp(&pid, programs[p][0], nullptr, nullptr, programs[p].data(), environ) !=
                 0)
                 return 1;
+            ViewableWatch watch(display, pid, pidAtom);
             Found found;
-            while (!(found = findViewable(display, DefaultRootWindow(display), pid, pidAtom))
-                        .viewable) {
+            while (!(found = watch.poll()).viewable) {
                 if (clock.elapsed() > 30000 || waitpid(pid, nullptr, WNOHANG) == pid) {
                     std::fprintf(stderr, "no window from %s\n", programs[p][0]);
                     return 1;
