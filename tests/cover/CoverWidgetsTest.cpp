@@ -4,6 +4,7 @@
 #include "cover/PicSizer.h"
 #include "platform/PictureLoader.h"
 
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,49 @@ TEST_F(CoverWidgets, PreviewStretchesThePictureOverItsWholeRectangle)
     preview->setWidthCm(2.0f);
     const QImage resized = preview->grab().toImage();
     EXPECT_TRUE(near(resized.pixelColor(resized.width() - 2, resized.height() - 2), Qt::yellow));
+}
+
+TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
+{
+    // Both covers start with one picture at one size, scaled once for both: each preview
+    // must still show its own picture at its own size once either changes.
+    const Picture quadrants =
+        pictureFile(QStringLiteral("quadrants.png"), quadrantImage(QSize(200, 200)));
+    const Picture grey =
+        pictureFile(QStringLiteral("grey.png"),
+                    quadrantImage(QSize(200, 200), Qt::gray, Qt::gray, Qt::gray, Qt::gray));
+    CoverPreview* previews[2];
+    for (CoverPreview*& preview : previews) {
+        preview = new CoverPreview(&window);
+        preview->setWidthCm(3.0f);
+        preview->setHeightCm(3.0f);
+        preview->setPicture(quadrants);
+    }
+    previews[0]->prepareScaledPicture();
+    const QImage first = previews[0]->grab().toImage();
+    EXPECT_EQ(previews[1]->grab().toImage(), first);
+
+    previews[0]->setPicture(grey);
+    previews[0]->prepareScaledPicture();
+    const auto near = [](QColor got, QColor want) {
+        return std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 &&
+               std::abs(got.blue() - want.blue()) < 40;
+    };
+    const QImage changed = previews[0]->grab().toImage();
+    EXPECT_TRUE(near(changed.pixelColor(changed.width() - 2, changed.height() - 2), Qt::gray));
+    EXPECT_EQ(previews[1]->grab().toImage(), first);
+
+    // Back to the first picture, with the pixmap cache emptied meanwhile: scaled anew.
+    QPixmapCache::clear();
+    previews[0]->setPicture(quadrants);
+    EXPECT_EQ(previews[0]->grab().toImage(), first);
+
+    previews[1]->setWidthCm(1.5f);
+    const QImage narrow = previews[1]->grab().toImage();
+    EXPECT_EQ(narrow.size(), previews[1]->size() * narrow.devicePixelRatio());
+    EXPECT_LT(narrow.width(), first.width());
+    EXPECT_TRUE(near(narrow.pixelColor(narrow.width() - 2, narrow.height() - 2), Qt::yellow));
+    EXPECT_EQ(previews[0]->grab().toImage(), first);
 }
 
 TEST_F(CoverWidgets, PreviewRaisesClickedOnALeftClickOnly)
