@@ -59,6 +59,10 @@ void StartUpPreparation::prepareForWindow()
 {
     if (m_pictures.joinable())
         return;
+    // fontconfig, asked while another thread is still reading its configuration, reads it a
+    // second time instead of waiting: the window's first text must not come before it is
+    // read. Reading it takes less than QApplication, so this seldom waits.
+    join(m_fonts);
     m_bus = startThread(platform::connectSessionBus);
     m_pictures = startThread([this] {
         m_iconImages = sleevium::windowIconImages();
