@@ -1,8 +1,11 @@
 // The start-up yardstick: a bare QMainWindow of a given size, shown at once.
-// Usage: bench_bare_window WIDTH HEIGHT [--menu-bar]
+// Usage: bench_bare_window WIDTH HEIGHT [--menu-bar | --caption]
 // With --menu-bar it also has a menu bar like the program's (one menu of two items), built
-// as plain Qt builds it: for the record of what a menu bar costs, not the goal's yardstick.
+// as plain Qt builds it; with --caption one line of text in a label. Both for the record of
+// what they cost, not the goal's yardstick: the bare window lays out no text before it is
+// shown, so it never loads a font.
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <cstdlib>
@@ -10,7 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "--menu-bar") == 0))
+    const bool menuBar = argc == 4 && std::strcmp(argv[3], "--menu-bar") == 0;
+    const bool caption = argc == 4 && std::strcmp(argv[3], "--caption") == 0;
+    if (argc != 3 && !menuBar && !caption)
         return 2;
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
@@ -19,7 +24,9 @@ int main(int argc, char** argv)
     static int fixedArgc = 1;
     QApplication app(fixedArgc, fixedArgv);
     QMainWindow window;
-    if (argc == 4) {
+    if (caption)
+        window.setCentralWidget(new QLabel(QStringLiteral("Print Position")));
+    if (menuBar) {
         QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Settings"));
         menu->addAction(QStringLiteral("&Reset to Defaults"));
         menu->addAction(QStringLiteral("E&xit"));
