@@ -1,12 +1,68 @@
 #include "app/AppStyle.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 namespace sleevium {
+
+namespace {
+
+// An icon of PNG files read at its first use. The menu bar makes its overflow arrow at once
+// and shows it only when its menus do not fit, which in the program's window they always do:
+// so the window reads no picture file while it starts.
+class PngFilesIconEngine : public QIconEngine {
+public:
+    explicit PngFilesIconEngine(QStringList files)
+        : m_files(std::move(files))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("PngFilesIconEngine"); }
+    QIconEngine* clone() const override { return new PngFilesIconEngine(m_files); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_read) {
+            m_read = true;
+            m_icon = iconFromPngFiles(m_files);
+        }
+        return m_icon;
+    }
+
+    const QStringList m_files;
+    bool m_read = false;
+    QIcon m_icon;
+};
+
+} // namespace
 
 AppStyle::AppStyle(QStyle* base)
     : QProxyStyle(base)
@@ -38,8 +94,11 @@ QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
             .arg(rightToLeft ? QStringLiteral("rtl-") : QString())
             .arg(side);
     };
-    const QIcon arrow = iconFromPngFiles({file(8), file(16), file(32)});
-    return arrow.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : arrow;
+    const QStringList files{file(8), file(16), file(32)};
+    // Qt's own resources: there unless Qt was built without them.
+    if (!QFile::exists(files.first()))
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return QIcon(new PngFilesIconEngine(files));
 }
 
 QList<QImage> pngImages(const QStringList& files)

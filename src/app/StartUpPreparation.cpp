@@ -1,6 +1,5 @@
 #include "app/StartUpPreparation.h"
 
-#include "app/WindowPictures.h"
 #include "platform/FontConfiguration.h"
 #include "platform/SessionBus.h"
 
@@ -15,7 +14,7 @@ namespace {
 // Qt and D-Bus fork while the window starts (where no session bus runs, D-Bus forks a helper
 // to try to start one). glibc's allocator is ready for a fork beside threads that allocate;
 // AddressSanitizer's (GCC 12's runtime) is not, and the forked helper can block for ever: such
-// builds do the work on the window's thread, when it is asked for.
+// builds leave the work to Qt, which does it on the window's thread where it first needs it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kWorksOnThreads = false;
 #elif defined(__has_feature)
@@ -24,9 +23,7 @@ constexpr bool kWorksOnThreads = !__has_feature(address_sanitizer);
 constexpr bool kWorksOnThreads = true;
 #endif
 
-int usualShownSide() { return previewSidePixels(StartUpPreparation::kUsualLogicalDpi, 1.0); }
-
-// An empty thread when none can be had: the work is then done when it is asked for.
+// An empty thread when none can be had: Qt then does the work itself when it needs it.
 template <typename Work> std::thread startThread(Work work)
 {
     if (!kWorksOnThreads)
@@ -57,38 +54,19 @@ StartUpPreparation::~StartUpPreparation() { finish(); }
 
 void StartUpPreparation::prepareForWindow()
 {
-    if (m_pictures.joinable())
+    if (m_bus.joinable())
         return;
     // fontconfig, asked while another thread is still reading its configuration, reads it a
     // second time instead of waiting: the window's first text must not come before it is
     // read. Reading it takes less than QApplication, so this seldom waits.
     join(m_fonts);
     m_bus = startThread(platform::connectSessionBus);
-    m_pictures = startThread([this] {
-        m_iconImages = sleevium::windowIconImages();
-        m_placeholder = sleevium::placeholderPicture(usualShownSide());
-    });
 }
 
 void StartUpPreparation::finish()
 {
     join(m_fonts);
     join(m_bus);
-    join(m_pictures);
-}
-
-Picture StartUpPreparation::placeholderPicture(int shownSidePixels)
-{
-    finish();
-    if (shownSidePixels == usualShownSide() && !m_placeholder.isNull())
-        return m_placeholder;
-    return sleevium::placeholderPicture(shownSidePixels);
-}
-
-QList<QImage> StartUpPreparation::windowIconImages()
-{
-    finish();
-    return m_iconImages.isEmpty() ? sleevium::windowIconImages() : m_iconImages;
 }
 
 } // namespace sleevium

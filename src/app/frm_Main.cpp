@@ -148,6 +148,7 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     font.setPointSizeF(8.25);
     setFont(font);
     createControls();
+    setWindowPictures();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
         CoverSlotControls{cmb_TypeB, txt_CDX_B, txt_CDY_B, txtSize2h, txtSize2v, ImageB},
@@ -402,20 +403,18 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     show(txtSize2v, A::Cover2Height);
     show(txt_CDX_B, A::Cover2X);
     show(txt_CDY_B, A::Cover2Y);
-    setWindowPictures();
     return LoadResult::Show;
 }
 
 void frm_Main::setWindowPictures()
 {
-    // Asked for last before the window is shown: where the program prepares them on another
-    // thread, they are done by then.
+    // For the usual screen both were decoded when the program was built: nothing is read here
+    // but the placeholder's own bytes, kept for printing.
     const double dpi = std::max(logicalDpiX(), logicalDpiY());
-    const Picture placeholder =
-        m_services.placeholderPicture(previewSidePixels(dpi, devicePixelRatioF()));
+    const Picture placeholder = placeholderPicture(previewSidePixels(dpi, devicePixelRatioF()));
     ImageA->setPicture(placeholder);
     ImageB->setPicture(placeholder);
-    setWindowIcon(iconOf(m_services.windowIconImages()));
+    setWindowIcon(iconOf(windowIconImages()));
 }
 
 void frm_Main::centreOnScreen()

@@ -29,7 +29,7 @@ int main()
     static int argc = 1;
     Q_INIT_RESOURCE(sleevium);
     // The font configuration is read while QApplication connects to the display; the session
-    // bus and the window's pictures once it exists.
+    // bus is connected once it exists.
     sleevium::StartUpPreparation preparation;
     QApplication app(argc, argv);
     preparation.prepareForWindow();
@@ -51,8 +51,6 @@ int main()
         sleevium::platform::commonDocumentsFolder,
         [&guard](const QString& settingsFile) { return guard.anotherCopyRunning(settingsFile); },
         [] { QCoreApplication::exit(0); },
-        [&preparation](int shownSide) { return preparation.placeholderPicture(shownSide); },
-        [&preparation] { return preparation.windowIconImages(); },
     });
     if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)
         return 0;

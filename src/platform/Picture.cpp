@@ -186,6 +186,19 @@ Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
     return decode(std::move(bytes), why, hints);
 }
 
+Picture Picture::fromPreDecoded(QByteArray bytes, QSize naturalSize, QImage preview,
+                                const DecodeHints& hints)
+{
+    if (bytes.isEmpty() || preview.isNull() || naturalSize.isEmpty())
+        return {};
+    const size_t contentHash = qHash(bytes, 0);
+    const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
+    if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
+        return same;
+    return newPicture(std::move(bytes), naturalSize, std::move(preview), contentHash, hints.format,
+                      longSide);
+}
+
 Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)
 {
     if (bytes.isEmpty()) {
@@ -252,14 +265,21 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
         preview = previewOf(std::move(preview), previewSize);
     }
 
+    bytesReader.close();
+    return newPicture(std::move(bytes), natural, std::move(preview), contentHash, hints.format,
+                      longSide);
+}
+
+Picture Picture::newPicture(QByteArray bytes, QSize naturalSize, QImage preview, size_t contentHash,
+                            const QByteArray& format, int previewLongSide)
+{
     auto data = std::make_shared<Data>();
-    data->naturalSize = natural;
+    data->naturalSize = naturalSize;
     data->preview = std::move(preview);
     data->key = nextKey();
     data->contentHash = contentHash;
-    data->format = hints.format;
-    data->previewLongSide = longSide;
-    bytesReader.close();
+    data->format = format;
+    data->previewLongSide = previewLongSide;
     data->bytes = std::move(bytes);
     rememberLive(data);
     Picture picture;

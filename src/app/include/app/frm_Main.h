@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/WindowPictures.h"
 #include "cover/CoverPrinting.h"
 #include "model/CoverGeometryTable.h"
 #include "model/CoverTypeList.h"
@@ -39,10 +38,6 @@ struct MainWindowServices {
     std::function<bool(const QString& settingsFile)> anotherCopyRunning;
     // Ends the program at once: no further window events run.
     std::function<void()> endProgram;
-    // The window's own pictures for a preview shown this many pixels wide, and its icon's
-    // images; read from the resources when the window is built unless given.
-    std::function<Picture(int shownSidePixels)> placeholderPicture = sleevium::placeholderPicture;
-    std::function<QList<QImage>()> windowIconImages = sleevium::windowIconImages;
 };
 
 // The program's only window: two covers side by side, the print buttons and the menu.

@@ -52,6 +52,11 @@ public:
         int previewLongSide = kPreviewLongSide;
     };
     static Picture fromEncoded(QByteArray bytes, const DecodeHints& hints);
+    // A picture whose preview was decoded from these bytes with these hints beforehand (when
+    // the program was built), with the upright natural size read then: nothing is decoded
+    // now. A null picture when the bytes are empty or the preview is null.
+    static Picture fromPreDecoded(QByteArray bytes, QSize naturalSize, QImage preview,
+                                  const DecodeHints& hints);
 
     friend bool operator==(const Picture& a, const Picture& b)
     {
@@ -62,6 +67,8 @@ private:
     static Picture decode(QByteArray bytes, QString& error, const DecodeHints& hints);
 
     struct Data;
+    static Picture newPicture(QByteArray bytes, QSize naturalSize, QImage preview,
+                              size_t contentHash, const QByteArray& format, int previewLongSide);
     // A picture alive now with these bytes, as a new picture sharing its data; else null.
     static Picture sharedWithLive(size_t contentHash, const QByteArray& bytes, int previewLongSide);
     static void rememberLive(const std::shared_ptr<const Data>& data);
