@@ -18,6 +18,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,7 +38,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -451,6 +454,35 @@ void frm_Main::moveEvent(QMoveEvent* event)
         return;
     m_centredWithFrame = true;
     centreOnScreen();
+}
+
+void frm_Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_backingStorePrepared)
+        return;
+    m_backingStorePrepared = true;
+    // Right after the window is shown, while the window manager frames it.
+    QTimer::singleShot(0, this, &frm_Main::prepareBackingStore);
+}
+
+void frm_Main::prepareBackingStore()
+{
+    // The first paint writes every pixel of a backing store the size of the window, memory
+    // that X11's shared-memory transfer gets from the system page by page as it is first
+    // written (about 3 ms for this window). Written once before, it is there for the paint.
+    QBackingStore* store = backingStore();
+    if (!store || isHidden() || !QGuiApplication::platformName().startsWith(QStringLiteral("xcb")))
+        return;
+    const QRect whole(QPoint(0, 0), size());
+    if (store->size() != whole.size())
+        store->resize(whole.size());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(whole, palette().window());
+    }
+    store->endPaint();
 }
 
 void frm_Main::closeEvent(QCloseEvent* event)
