@@ -304,16 +304,20 @@ class Bench:
                               ("one of its own (as a desktop session has)",
                                ["dbus-run-session", "--"])):
             size = [str(width), str(height)]
-            _, out, _ = run(prefix + [probe, str(rounds + 1), program, "--", bare, *size, "--",
-                                      bare, *size, "--caption", "--", bare, *size,
-                                      "--menu-bar"], env=env)
-            times = {p: [] for p in range(4)}
-            painted = {p: [] for p in range(4)}
-            for line in out.splitlines()[4:]:
+            programs = [[program], [bare, *size], [bare, *size, "--caption"],
+                        [bare, *size, "--menu-bar"]]
+            command = [probe, str(rounds + 1)]
+            for argv in programs:
+                command += [*argv, "--"]
+            _, out, _ = run(prefix + command[:-1], env=env)
+            times = {p: [] for p in range(len(programs))}
+            painted = {p: [] for p in range(len(programs))}
+            # The first round warms the caches: one line per program.
+            for line in out.splitlines()[len(programs):]:
                 m = re.match(r"program=(\d) ms=([0-9.]+) painted=([0-9.]+)", line)
                 times[int(m.group(1))].append(float(m.group(2)))
                 painted[int(m.group(1))].append(float(m.group(3)))
-            program_ms, bare_ms, caption_ms, menu_ms = (med(times[p]) for p in range(4))
+            program_ms, bare_ms, caption_ms, menu_ms = (med(times[p]) for p in range(len(programs)))
             program_paint, bare_paint = med(painted[0]), med(painted[1])
             self.row(label, f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
                      f"**{program_ms / bare_ms:.2f}**", f"{caption_ms:.1f} ms",

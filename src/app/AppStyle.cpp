@@ -12,6 +12,20 @@ namespace sleevium {
 
 namespace {
 
+// Reads the files given, all PNG, without asking any other reader; unreadable ones are left out.
+QList<QImage> pngImages(const QStringList& files)
+{
+    QList<QImage> images;
+    for (const QString& file : files) {
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            images << std::move(image);
+    }
+    return images;
+}
+
 // An icon of PNG files read at its first use. The menu bar makes its overflow arrow at once
 // and shows it only when its menus do not fit, which in the program's window they always do:
 // so the window reads no picture file while it starts.
@@ -99,19 +113,6 @@ QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
     if (!QFile::exists(files.first()))
         return QProxyStyle::standardIcon(icon, option, widget);
     return QIcon(new PngFilesIconEngine(files));
-}
-
-QList<QImage> pngImages(const QStringList& files)
-{
-    QList<QImage> images;
-    for (const QString& file : files) {
-        QImageReader reader(file, "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
-        if (!image.isNull())
-            images << std::move(image);
-    }
-    return images;
 }
 
 QIcon iconOf(const QList<QImage>& images)

@@ -186,7 +186,7 @@ void frm_Main::createControls()
     };
 
     // The previews come first so that everything created after them lies on top; their
-    // placeholder comes when the window is about to be shown.
+    // placeholder is set once all controls are built.
     const auto makePreview = [&](const char* name, int leftTwips) {
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));

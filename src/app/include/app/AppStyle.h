@@ -24,8 +24,6 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// Reads the files given, all PNG, without asking any other reader; unreadable ones are left out.
-QList<QImage> pngImages(const QStringList& files);
 // An icon of one size for each image.
 QIcon iconOf(const QList<QImage>& images);
 // An icon of one size for each of those files.

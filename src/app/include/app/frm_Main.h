@@ -4,11 +4,8 @@
 #include "model/CoverGeometryTable.h"
 #include "model/CoverTypeList.h"
 #include "platform/CommonDialog.h"
-#include "platform/Picture.h"
 #include "platform/PrintService.h"
 
-#include <QImage>
-#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
