@@ -3,6 +3,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/SessionBus.h"
 
+#include <QFontMetricsF>
 #include <QThread>
 
 #include <system_error>
@@ -63,10 +64,20 @@ void StartUpPreparation::prepareForWindow()
     m_bus = startThread(platform::connectSessionBus);
 }
 
+void StartUpPreparation::prepareFirstPaint(QFont (*font)())
+{
+    if (m_firstPaint.joinable())
+        return;
+    // The font is made on the thread, so that it shares nothing with the window's fonts: Qt
+    // keeps loaded fonts per thread, and only the search is shared.
+    m_firstPaint = startThread([font] { QFontMetricsF(font()).height(); });
+}
+
 void StartUpPreparation::finish()
 {
     join(m_fonts);
     join(m_bus);
+    join(m_firstPaint);
 }
 
 } // namespace sleevium

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +61,22 @@ struct Twips {
 };
 
 constexpr Twips kClientArea = {0, 0, 13830, 7710};
+
+const QString kCaptionFamily = QStringLiteral("MS Sans Serif");
+constexpr double kCaptionPoints = 8.25;
+
+// The family itself when it is installed, else its first installed substitute. Compared as
+// Qt matches a requested family, by name, without fontconfig's aliases.
+QString installedFamily(const QString& family)
+{
+    const QStringList installed = QFontDatabase::families();
+    const QStringList candidates = QStringList(family) + QFont::substitutes(family);
+    for (const QString& candidate : candidates) {
+        if (installed.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    }
+    return family;
+}
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
@@ -144,11 +161,14 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     // "MS Sans Serif" is rarely installed outside Windows; a narrow sans keeps the captions
     // inside the boxes laid out for it.
     QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    // The window's default font, which the lists, boxes and buttons use.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+        kCaptionFamily, {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    // The window's default font, which the lists, boxes and buttons use: the same face, asked
+    // for by the name it is installed under. Asked for a family it does not have, Qt searches
+    // every font for fallbacks before it takes a substitute: the captions, which keep their
+    // family's name, pay that once when they are first drawn, but the window's first text
+    // comes before the window can be shown.
+    QFont font(installedFamily(kCaptionFamily));
+    font.setPointSizeF(kCaptionPoints);
     setFont(font);
     createControls();
     setWindowPictures();
@@ -161,6 +181,14 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
 }
 
 frm_Main::~frm_Main() = default;
+
+QFont frm_Main::captionFont()
+{
+    QFont font(kCaptionFamily);
+    font.setPointSizeF(kCaptionPoints);
+    font.setWeight(QFont::Bold);
+    return font;
+}
 
 void frm_Main::createControls()
 {
@@ -242,9 +270,7 @@ void frm_Main::createControls()
     m_picSizer = new PicSizer(surface);
     place(m_picSizer, "PicSizer", {2760, 1560, 375, 255});
 
-    QFont labelFont(QStringLiteral("MS Sans Serif"));
-    labelFont.setPointSizeF(8.25);
-    labelFont.setWeight(QFont::Bold);
+    const QFont labelFont = captionFont();
     QPalette labelPalette;
     labelPalette.setColor(QPalette::WindowText, QColor(255, 255, 128));
     const auto makeLabel = [&](const char* name, const QString& caption, const Twips& t) {

@@ -60,5 +60,6 @@ int main()
     // Only the window's own close handler ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     window.show();
+    preparation.prepareFirstPaint(&sleevium::frm_Main::captionFont);
     return app.exec();
 }

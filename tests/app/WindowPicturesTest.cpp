@@ -3,9 +3,11 @@
 
 #include "app/WindowPictures.h"
 #include "app/StartUpPreparation.h"
+#include "app/frm_Main.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
@@ -64,7 +66,15 @@ TEST(WindowPicturesTest, TheStartUpPreparationEndsCleanlyWhicheverWayItIsLeft)
         StartUpPreparation preparation;
         preparation.prepareForWindow();
         preparation.prepareForWindow();
+        preparation.prepareFirstPaint(&frm_Main::captionFont);
+        preparation.prepareFirstPaint(&frm_Main::captionFont);
         preparation.finish();
+        // The thread's fonts are its own: this thread loads the same font for itself.
+        EXPECT_GT(QFontMetricsF(frm_Main::captionFont()).height(), 0);
+    }
+    {
+        StartUpPreparation preparation;
+        preparation.prepareFirstPaint(&frm_Main::captionFont);
     }
     {
         StartUpPreparation preparation;

@@ -6,6 +6,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -49,6 +50,9 @@ public:
     // The start-up sequence, run once before the window is first shown. EndProgram when
     // another copy runs: nothing is shown and nothing is written then.
     LoadResult frm_Main_Load();
+
+    // The captions' font: "MS Sans Serif", 8.25 points, bold.
+    static QFont captionFont();
 
     // A close asked for by the system (a termination signal): it saves as any close, but with
     // nobody there to read a message, a failed save goes to stderr only.
