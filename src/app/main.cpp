@@ -2,6 +2,7 @@
 #include "app/StartUpPreparation.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleCopyGuard.h"
 #include "platform/TerminationSignals.h"
 
@@ -23,6 +24,8 @@ int main()
     // font configuration read meanwhile on another thread (its numbers) sees no change of it.
     std::setlocale(LC_ALL, "");
 #endif
+    // Before the threads below: it may set the environment.
+    sleevium::platform::settleSessionBusRoute();
     // The program takes no arguments: a fixed argv, so no Qt option changes it.
     static char name[] = "sleevium";
     static char* argv[] = {name, nullptr};

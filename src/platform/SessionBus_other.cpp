@@ -3,6 +3,8 @@
 namespace sleevium::platform {
 
 // Qt's platform parts here use no session bus.
+SessionBusRoute settleSessionBusRoute() { return SessionBusRoute::None; }
+
 void connectSessionBus() {}
 
 } // namespace sleevium::platform
