@@ -17,8 +17,9 @@ bool userBusSocketThere()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         return false;
+    // The socket itself, owned by this user, as D-Bus takes it: a link to one does not count.
     struct stat status {};
-    return ::stat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+    return ::lstat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_uid == ::getuid();
 }
 
