@@ -90,8 +90,8 @@ void drawCover(PrintService& service, const Picture& picture, float y)
 // The print step alone: the page drawn and sent to a PDF file.
 double printStep(PrintService& service, const std::vector<Picture>& pictures, const QString& pdf)
 {
-    service.printer().setOutputFormat(QPrinter::PdfFormat);
-    service.printer().setOutputFileName(pdf);
+    service.printer()->setOutputFormat(QPrinter::PdfFormat);
+    service.printer()->setOutputFileName(pdf);
     QElapsedTimer clock;
     clock.start();
     for (std::size_t i = 0; i < pictures.size(); ++i)

@@ -18,6 +18,9 @@ configure_file(${SLEEVIUM_PACKAGING_DIR}/sleevium.1.in ${PROJECT_BINARY_DIR}/pac
   @ONLY)
 
 install(TARGETS sleevium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET sleevium_print)
+  install(TARGETS sleevium_print LIBRARY DESTINATION ${SLEEVIUM_MODULE_DIR})
+endif()
 if(UNIX AND NOT APPLE)
   install(FILES ${SLEEVIUM_PACKAGING_DIR}/sleevium.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

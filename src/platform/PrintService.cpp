@@ -2,12 +2,13 @@
 
 #include "JobAcceptance.h"
 #include "PlatformLog.h"
+#include "PrintSupport.h"
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 namespace sleevium {
 
@@ -32,14 +33,6 @@ double pointsPerUnit(QPageLayout::Unit unit)
     return 1;
 }
 
-std::unique_ptr<QPrinter> makePrinter()
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Sleevium"));
-    printer->setCreator(QStringLiteral("Sleevium"));
-    return printer;
-}
-
 const char* statusText(PrintJobResult::Status status)
 {
     switch (status) {
@@ -51,6 +44,8 @@ const char* statusText(PrintJobResult::Status status)
         return "the job could not be started";
     case PrintJobResult::Status::Refused:
         return "the print system refused the job:";
+    case PrintJobResult::Status::Unavailable:
+        return "printing is unavailable:";
     }
     return "";
 }
@@ -63,23 +58,41 @@ PrintService::PrintService() = default;
 
 PrintService::~PrintService() = default;
 
-QPrinter& PrintService::printer() const
+void PrintService::PrinterDeleter::operator()(QPrinter* printer) const
+{
+    // A printer exists only once the module that makes it is loaded.
+    PrintSupport::get()->deletePrinter(printer);
+}
+
+PrintService::PrinterPointer PrintService::makePrinter()
+{
+    const PrintSupport* support = PrintSupport::get();
+    return PrinterPointer(support ? support->makePrinter() : nullptr);
+}
+
+QPrinter* PrintService::printer() const
 {
     if (!m_printer)
         m_printer = makePrinter();
-    return *m_printer;
+    return m_printer.get();
 }
 
 void PrintService::setOrientation(PageOrientation orientation)
 {
-    printer().setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+    if (QPrinter* target = printer())
+        PrintSupport::get()->pageDevice(target)->setPageOrientation(
+            orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
     m_page.orientation = orientation;
 }
 
 PageOrientation PrintService::orientation() const
 {
-    return printer().pageLayout().orientation() == QPageLayout::Landscape
+    QPrinter* target = printer();
+    if (!target)
+        return m_page.orientation;
+    return PrintSupport::get()->pageDevice(target)->pageLayout().orientation() ==
+                   QPageLayout::Landscape
                ? PageOrientation::Landscape
                : PageOrientation::Portrait;
 }
@@ -110,12 +123,14 @@ void PrintService::replacePrinter()
 {
     // A QPrinter whose job failed to start refuses every later change: start over with its
     // printer and orientation.
-    const QString name = printer().printerName();
-    const QPageLayout::Orientation orientation = printer().pageLayout().orientation();
+    const PrintSupport& support = *PrintSupport::get();
+    const QString name = support.printerName(*m_printer);
+    const QPageLayout::Orientation orientation =
+        support.pageDevice(m_printer.get())->pageLayout().orientation();
     m_printer = makePrinter();
     if (!name.isEmpty())
-        printer().setPrinterName(name);
-    printer().setPageOrientation(orientation);
+        support.setPrinterName(*m_printer, name);
+    support.pageDevice(m_printer.get())->setPageOrientation(orientation);
 }
 
 PrintJobResult PrintService::endDocument()
@@ -136,30 +151,35 @@ PrintJobResult PrintService::sendPage()
     m_page.steps.clear();
     if (page.isEmpty())
         return {};
+    using Status = PrintJobResult::Status;
+    QString unavailable;
+    const PrintSupport* support = PrintSupport::get(&unavailable);
+    if (!support)
+        return {Status::Unavailable, {}, unavailable};
+    QPrinter& target = *printer();
+    QPagedPaintDevice& device = *support->pageDevice(&target);
 
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
-    printer().setFullPage(true);
-    const QPageLayout layout = printer().pageLayout();
+    support->setFullPage(target, true);
+    const QPageLayout layout = device.pageLayout();
     // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
     const double cmPerUnit = units::cmFromPoints(pointsPerUnit(layout.units()));
     // Qt reports the paper's margins whatever the orientation; a landscape page is turned
     // onto the paper, and its printable corner with it.
     QMarginsF margins = layout.minimumMargins();
-    if (layout.orientation() == QPageLayout::Landscape &&
-        printer().outputFormat() == QPrinter::NativeFormat)
-        margins = landscapeMargins(margins, landscapeTurnOf(printer().printerName()));
+    const bool native = support->printsToPrintSystem(target);
+    if (layout.orientation() == QPageLayout::Landscape && native)
+        margins = landscapeMargins(margins, landscapeTurnOf(support->printerName(target)));
 
     // Without a print system Qt falls back to PDF output with no file: no printer at all.
-    const QString queue =
-        printer().outputFormat() == QPrinter::NativeFormat ? printer().printerName() : QString();
-    using Status = PrintJobResult::Status;
+    const QString queue = native ? support->printerName(target) : QString();
     QPainter painter;
-    if (!painter.begin(&printer())) {
+    if (!painter.begin(&device)) {
         replacePrinter();
         return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
-    const double dotsPerCm = units::dotsPerCm(printer().resolution());
+    const double dotsPerCm = units::dotsPerCm(support->resolution(target));
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
     if (m_sending)

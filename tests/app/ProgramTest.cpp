@@ -270,10 +270,12 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                     .run(QStringLiteral("xprop"),
                          {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")})
                     .output.endsWith(QStringLiteral("\"sleevium\", \"Sleevium\"")));
-    // The print system's library comes with the first print, not with the start.
+    // The print system's library and Qt's print support come with the first print, not with
+    // the start.
     const QByteArray maps = readAll(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     ASSERT_FALSE(maps.isEmpty());
     EXPECT_FALSE(maps.contains("libcups")) << "libcups loaded at start-up";
+    EXPECT_FALSE(maps.contains("libQt6PrintSupport")) << "Qt's print support loaded at start-up";
 
     // The look, for a person to check.
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);

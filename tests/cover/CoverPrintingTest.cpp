@@ -330,8 +330,8 @@ TEST_P(PictureSharing, EachPictureOnThePageIsEmbeddedOnce)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     PrintService service;
-    service.printer().setOutputFormat(QPrinter::PdfFormat);
-    service.printer().setOutputFileName(pdf);
+    service.printer()->setOutputFormat(QPrinter::PdfFormat);
+    service.printer()->setOutputFileName(pdf);
     service.paintPicture(one, 2.54f, 1.1f, 12.1f, 12.1f);
     service.paintPicture(two, 2.54f, 14, 12.1f, 12.1f);
     ASSERT_TRUE(service.endDocument());
@@ -370,14 +370,14 @@ TEST(PrintServiceRecording, FreshPrinterAfterAJobThatCouldNotStart)
     const int jobsBefore = scheduler->jobCount();
     PrintService service;
     // What Qt leaves when it finds no print server: PDF output with no file to write.
-    service.printer().setOutputFileName(QString());
-    service.printer().setOutputFormat(QPrinter::PdfFormat);
+    service.printer()->setOutputFileName(QString());
+    service.printer()->setOutputFormat(QPrinter::PdfFormat);
     service.line(1, 1, 2, 2);
     EXPECT_FALSE(service.endDocument());
 
     service.line(1, 1, 2, 2);
     EXPECT_TRUE(service.endDocument());
-    EXPECT_EQ(service.printer().printerName(), scheduler->queueName());
+    EXPECT_EQ(service.printer()->printerName(), scheduler->queueName());
     EXPECT_EQ(scheduler->jobCount(), jobsBefore + 1);
 }
 

@@ -213,8 +213,8 @@ TEST_F(PrintThroughCups, ATurnedLandscapePageKeepsTheCoverInsideThePrintableArea
 // still print its one page, whatever the print system does with the job's options.
 TEST_F(PrintThroughCups, APageRangeLeftInThePrinterStillPrintsThePage)
 {
-    service.printer().setPrintRange(QPrinter::PageRange);
-    service.printer().setFromTo(2, 2);
+    service.printer()->setPrintRange(QPrinter::PageRange);
+    service.printer()->setFromTo(2, 2);
     ModalDialogDriver driver(ModalDialogDriver::accept);
     ASSERT_EQ(printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false).result,
               PrintResult::Printed);
@@ -310,7 +310,7 @@ protected:
     // Prints cover 1 on the queue chosen in the dialog; whileShown runs before it is confirmed.
     PrintOutcome printOn(const QString& queue, const std::function<void()>& whileShown = {})
     {
-        service.printer().setPrinterName(queue);
+        service.printer()->setPrinterName(queue);
         ModalDialogDriver driver([&](QWidget* dialog) {
             if (whileShown)
                 whileShown();

@@ -233,8 +233,10 @@ protected:
         InstalledPackages installed;
         ASSERT_TRUE(installed.load());
         const QSet<QString> allowed = installed.closure(depends);
-        const QStringList loaded = loadedSharedObjects(pid);
+        QStringList loaded = loadedSharedObjects(pid);
         ASSERT_FALSE(loaded.isEmpty());
+        // The package's own modules, from where it was unpacked.
+        loaded.removeIf([&](const QString& path) { return path.startsWith(unpacked() + u'/'); });
         const QHash<QString, QStringList> owner = owners(loaded);
         QSet<QString> used;
         for (const QString& path : loaded) {
@@ -284,6 +286,43 @@ TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
     ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
     expectCleanExit(*app);
     EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+    EXPECT_EQ(app->readAllStandardError(), QByteArray());
+}
+
+// Qt's print support is the program's own module, loaded from the package's folder when the
+// printer dialog is first asked for.
+TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
+{
+    XDisplay display;
+    ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
+    auto app = launch(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
+    const QStringList windows = display.waitForWindows(app->processId(), kTitle);
+    ASSERT_EQ(windows.size(), 1) << "no main window";
+    EXPECT_FALSE(loadedSharedObjects(app->processId()).join(u' ').contains(u"PrintSupport"));
+
+    // Ten Tabs from the first drop-down to "Print Cover 1", and Return on it.
+    ASSERT_TRUE(display.activate(windows.first()));
+    QStringList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
+
+    const QStringList loaded = loadedSharedObjects(app->processId());
+    EXPECT_TRUE(
+        loaded.contains(unpacked() + QStringLiteral("/usr/lib/sleevium/libsleevium-print.so")))
+        << qPrintable(loaded.join(u'\n'));
+    expectLoadsCoveredByDepends(app->processId());
+
+    ASSERT_TRUE(display.activate(dialogs.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(display.waitForWindowsWhere(app->processId(), QString(), [&](const QStringList& w) {
+        return w == windows;
+    })) << "the printer dialog did not close";
+    ASSERT_TRUE(display.activate(windows.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    expectCleanExit(*app);
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
 }
 

@@ -1,0 +1,87 @@
+#include "PlatformLog.h"
+#include "PrintSupport.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace sleevium {
+
+namespace {
+
+struct Loaded {
+    const PrintSupport* table = nullptr;
+    QString error;
+};
+
+QString lastError() { return QString::fromLocal8Bit(dlerror()); }
+
+// The folders the program's own libraries are searched in, in the loader's order: its
+// library path (the build's module folder, or the package's through $ORIGIN), then the
+// system's. Asked of the loader rather than left to a dlopen by bare name, which finds them
+// only when the call comes straight from the program (a sanitizer's dlopen does not).
+QStringList librarySearchFolders()
+{
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size;
+    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return {};
+    const std::unique_ptr<void, decltype(&std::free)> buffer(std::malloc(size.dls_size),
+                                                             &std::free);
+    auto* info = static_cast<Dl_serinfo*>(buffer.get());
+    if (!info)
+        return {};
+    info->dls_size = size.dls_size;
+    info->dls_cnt = size.dls_cnt;
+    if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
+        return {};
+    QStringList folders;
+    for (unsigned i = 0; i < info->dls_cnt; ++i)
+        folders << QString::fromLocal8Bit(info->dls_serpath[i].dls_name);
+    return folders;
+}
+
+Loaded load()
+{
+    const QString name = QStringLiteral(SLEEVIUM_PRINT_MODULE);
+    for (const QString& folder : librarySearchFolders()) {
+        // An empty entry of a library path means the working directory: never a module.
+        if (!folder.startsWith(u'/'))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        if (access(path.constData(), F_OK) != 0)
+            continue;
+        // Never unloaded: Qt keeps what its print support registers for the whole process.
+        void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            return {nullptr, lastError()};
+        using Entry = const PrintSupport* (*)();
+        const auto entry =
+            reinterpret_cast<Entry>(dlsym(module, QT_STRINGIFY(SLEEVIUM_PRINT_SUPPORT_ENTRY)));
+        if (!entry)
+            return {nullptr, lastError()};
+        return {entry(), {}};
+    }
+    return {nullptr, QStringLiteral("%1 was not found").arg(name)};
+}
+
+} // namespace
+
+const PrintSupport* PrintSupport::get(QString* error)
+{
+    static const Loaded loaded = [] {
+        Loaded result = load();
+        if (!result.table)
+            qCInfo(lcPlatform).noquote() << "printing is unavailable:" << result.error;
+        return result;
+    }();
+    if (!loaded.table && error)
+        *error = loaded.error;
+    return loaded.table;
+}
+
+} // namespace sleevium
