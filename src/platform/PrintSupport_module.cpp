@@ -1,6 +1,7 @@
 #include "PlatformLog.h"
 #include "PrintSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <dlfcn.h>
@@ -20,26 +21,32 @@ struct Loaded {
 
 QString lastError() { return QString::fromLocal8Bit(dlerror()); }
 
-// The folders the program's own libraries are searched in, in the loader's order: its
-// library path (the build's module folder, or the package's through $ORIGIN), then the
-// system's. Asked of the loader rather than left to a dlopen by bare name, which finds them
-// only when the call comes straight from the program (a sanitizer's dlopen does not).
-QStringList librarySearchFolders()
+// The folders the module is looked for in, in order: from the running program, where the
+// package puts it and where the build does, then the program's library path (which the
+// build's tests and benchmarks have). The path is asked of the loader rather than left to a
+// dlopen by bare name, which searches it only when the call comes straight from the program
+// (a sanitizer's dlopen does not).
+QStringList moduleFolders()
 {
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QString program = QCoreApplication::applicationDirPath();
+        folders << program + QStringLiteral("/" SLEEVIUM_MODULES_FROM_PROGRAM)
+                << program + QStringLiteral("/" SLEEVIUM_MODULES_FROM_BUILT_PROGRAM);
+    }
     void* program = dlopen(nullptr, RTLD_LAZY);
     Dl_serinfo size;
     if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
-        return {};
+        return folders;
     const std::unique_ptr<void, decltype(&std::free)> buffer(std::malloc(size.dls_size),
                                                              &std::free);
     auto* info = static_cast<Dl_serinfo*>(buffer.get());
     if (!info)
-        return {};
+        return folders;
     info->dls_size = size.dls_size;
     info->dls_cnt = size.dls_cnt;
     if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
-        return {};
-    QStringList folders;
+        return folders;
     for (unsigned i = 0; i < info->dls_cnt; ++i)
         folders << QString::fromLocal8Bit(info->dls_serpath[i].dls_name);
     return folders;
@@ -48,7 +55,7 @@ QStringList librarySearchFolders()
 Loaded load()
 {
     const QString name = QStringLiteral(SLEEVIUM_PRINT_MODULE);
-    for (const QString& folder : librarySearchFolders()) {
+    for (const QString& folder : moduleFolders()) {
         // An empty entry of a library path means the working directory: never a module.
         if (!folder.startsWith(u'/'))
             continue;
