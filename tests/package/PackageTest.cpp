@@ -255,9 +255,23 @@ protected:
                     qlonglong(names.size()), qPrintable(names.join(u' ')));
     }
 
+    // Alt+F4 to the window through openbox. A loaded window manager now and then misses the
+    // key, so the close is asked for again (a second request of a closing program changes
+    // nothing).
+    static void closeByWindowManager(const XDisplay& display, const QString& window,
+                                     QProcess& process)
+    {
+        for (int attempt = 0; attempt < 3 && process.state() != QProcess::NotRunning; ++attempt) {
+            display.activate(window);
+            display.sendKeys({QStringLiteral("alt+F4")});
+            process.waitForFinished(kWaitMs / 3);
+        }
+    }
+
     static void expectCleanExit(QProcess& process)
     {
-        ASSERT_TRUE(process.waitForFinished(kWaitMs)) << "the program did not end";
+        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(kWaitMs))
+            << "the program did not end";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
@@ -282,8 +296,7 @@ TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
 
     expectLoadsCoveredByDepends(app->processId());
 
-    ASSERT_TRUE(display.activate(windows.first()));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    closeByWindowManager(display, windows.first(), *app);
     expectCleanExit(*app);
     EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
@@ -320,8 +333,7 @@ TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
     ASSERT_TRUE(display.waitForWindowsWhere(app->processId(), QString(), [&](const QStringList& w) {
         return w == windows;
     })) << "the printer dialog did not close";
-    ASSERT_TRUE(display.activate(windows.first()));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("alt+F4")}));
+    closeByWindowManager(display, windows.first(), *app);
     expectCleanExit(*app);
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
 }
