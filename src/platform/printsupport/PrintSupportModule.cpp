@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileSystemModel>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -65,6 +66,13 @@ bool execPrinterDialog(QPrinter& printer, QWidget* parent, const PrinterDialogOp
     if (!chosen.printToFileDisabled)
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
+    if (chosen.printToFileDisabled) {
+        // The file-name box's completer watches the home folder from a thread of its own, and
+        // taking the dialog down waits for that thread: up to tens of milliseconds after Print
+        // was pressed, before the page could go out. Without printing to a file the box is
+        // never offered, so its completer goes now, before the dialog is shown.
+        qDeleteAll(dialog.findChildren<QFileSystemModel*>());
+    }
 
     const bool wholeDocument = chosen.noPageNumbers;
     if (wholeDocument) {
