@@ -4,6 +4,7 @@
 // own D-Bus session and accessibility bus as well.
 
 #include "TestEnvironment.h"
+#include "WindowKeys.h"
 #include "XDisplay.h"
 
 #include <QDir>
@@ -218,10 +219,7 @@ TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)
     // Return on "Print Cover 1" (ten Tabs from the first drop-down), keypad Enter on the
     // next button: each shows the printer dialog.
     ASSERT_TRUE(display.activate(main));
-    QStringList tabs;
-    for (int i = 0; i < 10; ++i)
-        tabs << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(tabs));
+    ASSERT_TRUE(display.sendKeys(sleevium::test::tabsToPrintCover1()));
     for (const char* key : {"Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(display.sendKeys({QLatin1String(key)}));

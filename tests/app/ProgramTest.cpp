@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "TestNames.h"
+#include "WindowKeys.h"
 #include "XDisplay.h"
 #include "model/CoverGeometryDefaults.h"
 #include "platform/SingleCopyGuard.h"
@@ -169,10 +170,7 @@ protected:
     // dialog's window, or empty when none came.
     QString printerDialogByKeys(QProcess& process)
     {
-        QStringList keys;
-        for (int i = 0; i < 10; ++i)
-            keys << QStringLiteral("Tab");
-        if (!display.sendKeys(keys << QStringLiteral("Return")))
+        if (!display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")))
             return {};
         const QStringList dialogs =
             display.waitForWindows(process.processId(), QStringLiteral("Print"));

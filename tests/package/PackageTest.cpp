@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "WaylandCompositor.h"
 #include "WaylandProtocolLog.h"
+#include "WindowKeys.h"
 #include "XDisplay.h"
 
 #include <QDir>
@@ -268,6 +269,16 @@ protected:
         }
     }
 
+    // The package's program on a display of its own, until its main window is there.
+    void launchOnX11(XDisplay& display, std::unique_ptr<QProcess>& app, QString& window)
+    {
+        ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
+        app = launch(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
+        const QStringList windows = display.waitForWindows(app->processId(), kTitle);
+        ASSERT_EQ(windows.size(), 1) << "no main window";
+        window = windows.first();
+    }
+
     static void expectCleanExit(QProcess& process)
     {
         ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(kWaitMs))
@@ -289,14 +300,13 @@ TEST_F(PackageTest, DependsNameThePluginsShlibdepsCannotSee)
 TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
 {
     XDisplay display;
-    ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
-    auto app = launch(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
-    const QStringList windows = display.waitForWindows(app->processId(), kTitle);
-    ASSERT_EQ(windows.size(), 1) << "no main window";
+    std::unique_ptr<QProcess> app;
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(launchOnX11(display, app, window));
 
     expectLoadsCoveredByDepends(app->processId());
 
-    closeByWindowManager(display, windows.first(), *app);
+    closeByWindowManager(display, window, *app);
     expectCleanExit(*app);
     EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
@@ -307,18 +317,14 @@ TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
 TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
 {
     XDisplay display;
-    ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
-    auto app = launch(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
-    const QStringList windows = display.waitForWindows(app->processId(), kTitle);
-    ASSERT_EQ(windows.size(), 1) << "no main window";
+    std::unique_ptr<QProcess> app;
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(launchOnX11(display, app, window));
     EXPECT_FALSE(loadedSharedObjects(app->processId()).join(u' ').contains(u"PrintSupport"));
 
-    // Ten Tabs from the first drop-down to "Print Cover 1", and Return on it.
-    ASSERT_TRUE(display.activate(windows.first()));
-    QStringList keys;
-    for (int i = 0; i < 10; ++i)
-        keys << QStringLiteral("Tab");
-    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    // Return on "Print Cover 1".
+    ASSERT_TRUE(display.activate(window));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
     const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
     ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
 
@@ -331,9 +337,9 @@ TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
     ASSERT_TRUE(display.activate(dialogs.first()));
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
     ASSERT_TRUE(display.waitForWindowsWhere(app->processId(), QString(), [&](const QStringList& w) {
-        return w == windows;
+        return w == QStringList{window};
     })) << "the printer dialog did not close";
-    closeByWindowManager(display, windows.first(), *app);
+    closeByWindowManager(display, window, *app);
     expectCleanExit(*app);
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
 }
