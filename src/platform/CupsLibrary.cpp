@@ -19,8 +19,16 @@ const CupsLibrary* load()
     if (!library)
         return nullptr;
     static CupsLibrary cups;
-    const bool complete = resolve(library, "cupsGetJobs2", cups.getJobs2) &&
-                          resolve(library, "cupsFreeJobs", cups.freeJobs) &&
+    const bool complete = resolve(library, "ippNewRequest", cups.newRequest) &&
+                          resolve(library, "ippAddString", cups.addString) &&
+                          resolve(library, "ippAddBoolean", cups.addBoolean) &&
+                          resolve(library, "httpAssembleURIf", cups.assembleUri) &&
+                          resolve(library, "cupsUser", cups.user) &&
+                          resolve(library, "cupsDoRequest", cups.doRequest) &&
+                          resolve(library, "ippFindAttribute", cups.findAttribute) &&
+                          resolve(library, "ippFindNextAttribute", cups.findNextAttribute) &&
+                          resolve(library, "ippGetInteger", cups.getInteger) &&
+                          resolve(library, "ippDelete", cups.deleteIpp) &&
                           resolve(library, "cupsGetNamedDest", cups.getNamedDest) &&
                           resolve(library, "cupsFreeDests", cups.freeDests) &&
                           resolve(library, "cupsLastError", cups.lastError) &&

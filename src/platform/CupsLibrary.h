@@ -13,8 +13,16 @@ namespace sleevium {
 // plugin links the same library and loads it when it prints, so this is that one, with its
 // per-thread status. Only the functions used here.
 struct CupsLibrary {
-    decltype(&cupsGetJobs2) getJobs2;
-    decltype(&cupsFreeJobs) freeJobs;
+    decltype(&ippNewRequest) newRequest;
+    decltype(&ippAddString) addString;
+    decltype(&ippAddBoolean) addBoolean;
+    decltype(&httpAssembleURIf) assembleUri;
+    decltype(&cupsUser) user;
+    decltype(&cupsDoRequest) doRequest;
+    decltype(&ippFindAttribute) findAttribute;
+    decltype(&ippFindNextAttribute) findNextAttribute;
+    decltype(&ippGetInteger) getInteger;
+    decltype(&ippDelete) deleteIpp;
     decltype(&cupsGetNamedDest) getNamedDest;
     decltype(&cupsFreeDests) freeDests;
     decltype(&cupsLastError) lastError;

@@ -3,6 +3,7 @@
 #include "CupsLibrary.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace sleevium {
 
@@ -13,14 +14,27 @@ constexpr int kFirstFailureStatus = 0x0400;
 
 int newestJobOf(const CupsLibrary& cups, const QByteArray& queue)
 {
-    cups_job_t* jobs = nullptr;
-    // This user's jobs in any state: a quick job may be done already.
-    const int count =
-        cups.getJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    // This user's jobs in any state (a quick job may be done already), their ids alone. The
+    // scheduler keeps up to 500 finished jobs by default: with 500, the attributes libcups's
+    // own job list asks for took 17 ms, the ids 4 to 8.
+    ipp_t* request = cups.newRequest(IPP_OP_GET_JOBS);
+    char uri[HTTP_MAX_URI];
+    cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.constData());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    cups.addBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "job-id");
+    // The request is freed by the call; no answer leaves 0, and the failure as the status.
+    ipp_t* response = cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
     int newest = 0;
-    for (int i = 0; i < count; ++i)
-        newest = std::max(newest, jobs[i].id);
-    cups.freeJobs(count, jobs);
+    for (ipp_attribute_t* id = cups.findAttribute(response, "job-id", IPP_TAG_INTEGER); id;
+         id = cups.findNextAttribute(response, "job-id", IPP_TAG_INTEGER))
+        newest = std::max(newest, cups.getInteger(id, 0));
+    cups.deleteIpp(response);
     return newest;
 }
 
@@ -29,8 +43,23 @@ int newestJobOf(const CupsLibrary& cups, const QByteArray& queue)
 JobAcceptance::JobAcceptance(const QString& queue)
     : m_queue(queue.toLocal8Bit())
 {
-    if (const CupsLibrary* cups = CupsLibrary::get(); cups && !m_queue.isEmpty())
+    const CupsLibrary* cups = CupsLibrary::get();
+    if (!cups || m_queue.isEmpty())
+        return;
+    // libcups keeps a connection and a status per thread: the printing thread's are untouched.
+    try {
+        m_noting = std::thread([this, cups] { m_newestBefore = newestJobOf(*cups, m_queue); });
+    } catch (const std::system_error&) {
         m_newestBefore = newestJobOf(*cups, m_queue);
+    }
+}
+
+JobAcceptance::~JobAcceptance() { handOverStarts(); }
+
+void JobAcceptance::handOverStarts()
+{
+    if (m_noting.joinable())
+        m_noting.join();
 }
 
 QString JobAcceptance::refusal() const
@@ -39,6 +68,8 @@ QString JobAcceptance::refusal() const
     const CupsLibrary* cups = CupsLibrary::get();
     if (!cups || m_queue.isEmpty())
         return {};
+    // The status of this thread's last request, which is Qt's hand-over: an older failure of
+    // the thread stays only where Qt made no request, and then no job was made either.
     const int status = cups->lastError();
     if (status < kFirstFailureStatus)
         return {};

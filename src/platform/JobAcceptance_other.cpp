@@ -8,6 +8,10 @@ JobAcceptance::JobAcceptance(const QString& queue)
 {
 }
 
+JobAcceptance::~JobAcceptance() = default;
+
+void JobAcceptance::handOverStarts() {}
+
 QString JobAcceptance::refusal() const { return {}; }
 
 } // namespace sleevium

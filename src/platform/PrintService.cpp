@@ -182,11 +182,12 @@ PrintJobResult PrintService::sendPage()
     const double dotsPerCm = units::dotsPerCm(support->resolution(target));
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
+    // Qt hands the job to the print system at the end and ignores its answer.
+    JobAcceptance acceptance(queue);
     if (m_sending)
         m_sending(page);
     renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
-    // Qt hands the job to the print system at the end and ignores its answer.
-    const JobAcceptance acceptance(queue);
+    acceptance.handOverStarts();
     const bool ended = painter.end();
     if (!ended)
         return {Status::NotStarted, queue, {}};
