@@ -1,7 +1,9 @@
 // The program's own picture loading and print service, measured in process.
 //   print OUT.pdf COVER1 [COVER2]   choose the picture(s), then the print step to a PDF file
-//   press COVER1 [COVER2]           press Print: the real printer dialog, accepted, until the
-//                                   job's file is written (private print scheduler)
+//   press RUNS [--history N] COVER1 [COVER2]
+//                                   press Print: the real printer dialog, accepted, until the
+//                                   job's file is written (private print scheduler); with
+//                                   --history, N finished jobs of this user on the queue first
 //   memory PICTURE                  peak and held memory of choosing one picture
 //   preview PICTURE RUNS            picture chosen -> preview ready, and a full Qt decode
 // A COVER is a picture file or "placeholder" (the program's placeholder picture, one picture
@@ -16,6 +18,8 @@
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+
+#include <cups/cups.h>
 #endif
 
 #include <QApplication>
@@ -167,16 +171,54 @@ private:
     std::thread m_thread;
 };
 
+// A desktop's scheduler keeps finished jobs (500 by default) and lists them when asked for a
+// user's jobs: this leaves COUNT of them on the queue, each a one-page PDF, done printing.
+bool leaveFinishedJobs(const QString& queue, int count, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/finished.pdf");
+    std::ofstream(path.toStdString(), std::ios::binary)
+        << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 72 72]>>endobj\n"
+           "trailer<</Root 1 0 R>>\n%%EOF\n";
+    const QByteArray name = queue.toLocal8Bit();
+    for (int i = 0; i < count; ++i) {
+        if (cupsPrintFile(name.constData(), QFile::encodeName(path).constData(), "finished", 0,
+                          nullptr) == 0)
+            return false;
+    }
+    for (int wait = 0; wait < 1200; ++wait) {
+        cups_job_t* active = nullptr;
+        const int pending =
+            cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(pending, active);
+        if (pending == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // Each run: the print step to a PDF file, then the same page through the print button's
 // path, from the printer dialog's acceptance until the job's file is written and handed on.
-int pressMode(int argc, char** argv)
+int pressMode(int argc, char** argv, const QString& queue)
 {
     if (argc < 4)
         return 2;
     const int runs = std::atoi(argv[2]);
+    int first = 3;
+    int history = 0;
+    if (std::strcmp(argv[3], "--history") == 0 && argc >= 6) {
+        history = std::atoi(argv[4]);
+        first = 5;
+    }
     double loadMs = 0;
-    const std::vector<Picture> pictures = choose(coversFrom(argc, argv, 3), &loadMs);
+    const std::vector<Picture> pictures = choose(coversFrom(argc, argv, first), &loadMs);
     QTemporaryDir out;
+    if (history > 0 && !leaveFinishedJobs(queue, history, out.path())) {
+        std::fprintf(stderr, "the finished jobs were not left on %s\n", qPrintable(queue));
+        return 1;
+    }
     CloseWatch jobFiles(qgetenv("TMPDIR"));
     CommonDialog dialog;
     PrintService pressService;
@@ -319,7 +361,7 @@ int main(int argc, char** argv)
         return printMode(argc, argv);
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
     if (mode == "press")
-        return pressMode(argc, argv);
+        return pressMode(argc, argv, scheduler->queueName());
 #endif
     if (mode == "memory")
         return memoryMode(argc, argv);

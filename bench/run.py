@@ -242,16 +242,21 @@ class Bench:
         print("| picture | print step to a PDF file | press Print → job file closed | "
               "difference | → job handed to the scheduler |")
         print("|---|---|---|---|---|")
-        for mp in ([24] if self.quick else [6, 24, 48]):
+        cases = [(24, 0)] if self.quick else [(6, 0), (24, 0), (48, 0), (6, 500)]
+        for mp, history in cases:
             runs = self.runs * 2 + 1
-            _, out, _ = run([self.tool("bench_program"), "press", str(runs), self.photos[mp]],
-                            env=self.env)
+            # A desktop's scheduler keeps 500 finished jobs by default, and the print asks it
+            # for this user's: the last line prints after such a history.
+            extra = ["--history", str(history)] if history else []
+            _, out, _ = run([self.tool("bench_program"), "press", str(runs)] + extra +
+                            [self.photos[mp]], env=self.env)
             # The first print sets up the printer; every later one is what a user waits for.
             step = values(out, "step_ms")[1:]
             press = values(out, "press_ms")[1:]
             handed = values(out, "handed_ms")[1:]
             diff = [p - s for p, s in zip(press, step)]
-            self.row(f"{mp} MP", f"{med(step):.0f} ms", f"{med(press):.0f} ms",
+            name = f"{mp} MP" + (f", {history} finished jobs on the queue" if history else "")
+            self.row(name, f"{med(step):.0f} ms", f"{med(press):.0f} ms",
                      f"**{med(diff):+.1f} ms**", f"{med(handed):.0f} ms")
 
     # --- 2. preview -------------------------------------------------------------------------
