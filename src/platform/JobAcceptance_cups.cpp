@@ -17,10 +17,13 @@ int newestJobOf(const CupsLibrary& cups, const QByteArray& queue)
     // This user's jobs in any state (a quick job may be done already), their ids alone. The
     // scheduler keeps up to 500 finished jobs by default: with 500, the attributes libcups's
     // own job list asks for took 17 ms, the ids 4 to 8.
+    // An instance ("queue/instance") is its queue with other options: the jobs are the queue's.
+    const qsizetype slash = queue.indexOf('/');
+    const QByteArray name = slash < 0 ? queue : queue.left(slash);
     ipp_t* request = cups.newRequest(IPP_OP_GET_JOBS);
     char uri[HTTP_MAX_URI];
     cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue.constData());
+                     "/printers/%s", name.constData());
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                    cups.user());
