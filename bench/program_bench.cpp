@@ -173,7 +173,7 @@ private:
 
 // A desktop's scheduler keeps finished jobs (500 by default) and lists them when asked for a
 // user's jobs: this leaves COUNT of them on the queue, each a one-page PDF, done printing.
-bool leaveFinishedJobs(const QString& queue, int count, const QString& folder)
+bool leaveFinishedJobs(test::CupsScheduler& scheduler, int count, const QString& folder)
 {
     const QString path = folder + QStringLiteral("/finished.pdf");
     std::ofstream(path.toStdString(), std::ios::binary)
@@ -181,27 +181,18 @@ bool leaveFinishedJobs(const QString& queue, int count, const QString& folder)
            "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
            "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 72 72]>>endobj\n"
            "trailer<</Root 1 0 R>>\n%%EOF\n";
-    const QByteArray name = queue.toLocal8Bit();
+    const QByteArray queue = scheduler.queueName().toLocal8Bit();
     for (int i = 0; i < count; ++i) {
-        if (cupsPrintFile(name.constData(), QFile::encodeName(path).constData(), "finished", 0,
+        if (cupsPrintFile(queue.constData(), QFile::encodeName(path).constData(), "finished", 0,
                           nullptr) == 0)
             return false;
     }
-    for (int wait = 0; wait < 1200; ++wait) {
-        cups_job_t* active = nullptr;
-        const int pending =
-            cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(pending, active);
-        if (pending == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return scheduler.waitForJobFiles().size() >= count;
 }
 
 // Each run: the print step to a PDF file, then the same page through the print button's
 // path, from the printer dialog's acceptance until the job's file is written and handed on.
-int pressMode(int argc, char** argv, const QString& queue)
+int pressMode(int argc, char** argv, test::CupsScheduler& scheduler)
 {
     if (argc < 4)
         return 2;
@@ -215,8 +206,9 @@ int pressMode(int argc, char** argv, const QString& queue)
     double loadMs = 0;
     const std::vector<Picture> pictures = choose(coversFrom(argc, argv, first), &loadMs);
     QTemporaryDir out;
-    if (history > 0 && !leaveFinishedJobs(queue, history, out.path())) {
-        std::fprintf(stderr, "the finished jobs were not left on %s\n", qPrintable(queue));
+    if (history > 0 && !leaveFinishedJobs(scheduler, history, out.path())) {
+        std::fprintf(stderr, "the finished jobs were not left on %s\n",
+                     qPrintable(scheduler.queueName()));
         return 1;
     }
     CloseWatch jobFiles(qgetenv("TMPDIR"));
@@ -361,7 +353,7 @@ int main(int argc, char** argv)
         return printMode(argc, argv);
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
     if (mode == "press")
-        return pressMode(argc, argv, scheduler->queueName());
+        return pressMode(argc, argv, *scheduler);
 #endif
     if (mode == "memory")
         return memoryMode(argc, argv);
