@@ -37,6 +37,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -170,7 +171,23 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     QFont font(installedFamily(kCaptionFamily));
     font.setPointSizeF(kCaptionPoints);
     setFont(font);
-    createControls();
+    {
+        // Each line box first lays out its empty text in the application's font, before it
+        // takes its own. Made while that font is the window's, the first box finds the face
+        // the window has loaded instead of searching for a second one before the window can
+        // be shown. Dialogs and the menu's popup, which take the application's font, get it
+        // back as soon as the controls are made.
+        const QFont applicationFont = QGuiApplication::font();
+        QGuiApplication::setFont(this->font());
+        const auto restore = qScopeGuard([&] {
+            QGuiApplication::setFont(applicationFont);
+            QEvent changed(QEvent::ApplicationFontChange);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != this)
+                    QCoreApplication::sendEvent(window, &changed);
+        });
+        createControls();
+    }
     setWindowPictures();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},

@@ -947,6 +947,19 @@ TEST_F(MainWindowTest, TheListsBoxesAndButtonsUseTheCaptionsFaceByTheNameItIsIns
     }
 }
 
+TEST_F(MainWindowTest, TheMenusPopupAndLaterDialogsKeepTheDesktopsFont)
+{
+    const QFont desktop = QApplication::font();
+    frm_Main& w = load();
+    ASSERT_NE(w.font().family(), desktop.family());
+    EXPECT_EQ(QApplication::font(), desktop);
+    auto* settings = child<QMenu>("settings");
+    EXPECT_EQ(settings->font(), QApplication::font(settings));
+    EXPECT_EQ(settings->font().family(), desktop.family());
+    QLineEdit dialogBox;
+    EXPECT_EQ(dialogBox.font(), desktop);
+}
+
 TEST_F(MainWindowTest, TabCyclesThroughTheControlsFromTheFirstDropDown)
 {
     frm_Main& w = load();
