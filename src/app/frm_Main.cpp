@@ -176,7 +176,8 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
         // takes its own. Made while that font is the window's, the first box finds the face
         // the window has loaded instead of searching for a second one before the window can
         // be shown. Dialogs and the menu's popup, which take the application's font, get it
-        // back as soon as the controls are made.
+        // back as soon as the controls are made. Once set, even back to the same font, Qt no
+        // longer takes a font the desktop's theme changes while the program runs.
         const QFont applicationFont = QGuiApplication::font();
         QGuiApplication::setFont(this->font());
         const auto restore = qScopeGuard([&] {
