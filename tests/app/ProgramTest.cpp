@@ -206,6 +206,26 @@ protected:
         return windows->at(windows->at(0) == main ? 1 : 0);
     }
 
+    // The window closed by the window manager, and the message box the close brings. A loaded
+    // window manager now and then misses the key (or has not taken the window over yet): the
+    // close is asked for again while no box has come. Empty when none comes.
+    QString closeAndWaitForMessageBox(QProcess& process, const QString& main)
+    {
+        constexpr int kAttempts = 3;
+        for (int attempt = 0; attempt < kAttempts && process.state() == QProcess::Running;
+             ++attempt) {
+            display.activate(main);
+            closeByWindowManager();
+            const auto windows = display.waitForWindowsWhere(
+                process.processId(), kTitle,
+                [&](const QStringList& w) { return w.size() == 2 && w.contains(main); },
+                XDisplay::kWindowWaitMs / kAttempts);
+            if (windows)
+                return windows->at(windows->at(0) == main ? 1 : 0);
+        }
+        return {};
+    }
+
     // Answers a message box with Return (its one button, OK) and waits until it is gone.
     void answerMessageBox(QProcess& process, const QString& box, const QString& main)
     {
@@ -470,10 +490,9 @@ TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    closeByWindowManager();
     // The user closed the window: a message box says the settings were not saved, and the
     // program ends once it is answered.
-    const QString box = waitForMessageBox(*app, main);
+    const QString box = closeAndWaitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
     EXPECT_EQ(app->state(), QProcess::Running);
     answerMessageBox(*app, box, {});
@@ -503,8 +522,7 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
     typeIntoFirstSizeBox(QStringLiteral("9"));
-    closeByWindowManager();
-    const QString box = waitForMessageBox(*app, main);
+    const QString box = closeAndWaitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
     answerMessageBox(*app, box, {});
     expectCleanExit(*app);
