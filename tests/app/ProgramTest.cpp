@@ -195,12 +195,12 @@ protected:
 
     // A message box of the program beside its main window: a second window with the
     // program's caption. Empty when none comes.
-    QString waitForMessageBox(QProcess& process, const QString& main)
+    QString waitForMessageBox(QProcess& process, const QString& main,
+                              int timeoutMs = XDisplay::kWindowWaitMs)
     {
-        const auto windows =
-            display.waitForWindowsWhere(process.processId(), kTitle, [&](const QStringList& w) {
-                return w.size() == 2 && w.contains(main);
-            });
+        const auto windows = display.waitForWindowsWhere(
+            process.processId(), kTitle,
+            [&](const QStringList& w) { return w.size() == 2 && w.contains(main); }, timeoutMs);
         if (!windows)
             return {};
         return windows->at(windows->at(0) == main ? 1 : 0);
@@ -216,12 +216,10 @@ protected:
              ++attempt) {
             display.activate(main);
             closeByWindowManager();
-            const auto windows = display.waitForWindowsWhere(
-                process.processId(), kTitle,
-                [&](const QStringList& w) { return w.size() == 2 && w.contains(main); },
-                XDisplay::kWindowWaitMs / kAttempts);
-            if (windows)
-                return windows->at(windows->at(0) == main ? 1 : 0);
+            const QString box =
+                waitForMessageBox(process, main, XDisplay::kWindowWaitMs / kAttempts);
+            if (!box.isEmpty())
+                return box;
         }
         return {};
     }
