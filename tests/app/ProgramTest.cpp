@@ -883,25 +883,18 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     const bool fileLeftAlone = notRegular;
     const bool storeLeftAlone = notRegular || kind == "200 MB line" || kind == "2 GB sparse file" ||
                                 kind == "unreadable file";
-    // On a loaded machine the window manager may not have taken the window over yet when
-    // the first Alt+F4 comes; a close request that went nowhere is sent again. A save that
-    // did not happen is told in a message box before the program ends.
+    // A save that did not happen is told in a message box before the program ends.
     bool told = false;
-    for (int attempt = 0; attempt < 6 && app->state() != QProcess::NotRunning; ++attempt) {
-        display.activate(window);
-        closeByWindowManager();
-        if ((fileLeftAlone || storeLeftAlone) && !told) {
-            const QString box = waitForMessageBox(*app, window);
-            if (!box.isEmpty()) {
-                told = true;
-                answerMessageBox(*app, box, {});
-            }
-        }
-        app->waitForFinished(kExitWaitMs / 6);
+    if (fileLeftAlone || storeLeftAlone) {
+        const QString box = closeAndWaitForMessageBox(*app, window);
+        told = !box.isEmpty();
+        if (told)
+            answerMessageBox(*app, box, {});
     }
-    ASSERT_EQ(app->state(), QProcess::NotRunning) << "the program did not end";
-    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app->exitCode(), 0);
+    if (told)
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit(*app));
+    else
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectCleanExit(*app));
     EXPECT_EQ(told, fileLeftAlone || storeLeftAlone);
     const QByteArray errors = app->readAllStandardError();
 
