@@ -1,9 +1,10 @@
 // The start-up yardstick: a bare QMainWindow of a given size, shown at once.
-// Usage: bench_bare_window WIDTH HEIGHT [--menu-bar | --caption]
+// Usage: bench_bare_window WIDTH HEIGHT [--menu-bar | --caption | --child]
 // With --menu-bar it also has a menu bar like the program's (one menu of two items), built
-// as plain Qt builds it; with --caption one line of text in a label. Both for the record of
-// what they cost, not the goal's yardstick: the bare window lays out no text before it is
-// shown, so it never loads a font.
+// as plain Qt builds it; with --caption one line of text in a label; with --child one empty
+// widget, which needs no font. All for the record of what they cost, not the goal's
+// yardstick: the bare window lays out no text before it is shown, so it never loads a font,
+// and has no child, so it makes Qt's accessibility bridge only after its map request.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
 {
     const bool menuBar = argc == 4 && std::strcmp(argv[3], "--menu-bar") == 0;
     const bool caption = argc == 4 && std::strcmp(argv[3], "--caption") == 0;
-    if (argc != 3 && !menuBar && !caption)
+    const bool child = argc == 4 && std::strcmp(argv[3], "--child") == 0;
+    if (argc != 3 && !menuBar && !caption && !child)
         return 2;
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     QMainWindow window;
     if (caption)
         window.setCentralWidget(new QLabel(QStringLiteral("Print Position")));
+    if (child)
+        window.setCentralWidget(new QWidget);
     if (menuBar) {
         QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Settings"));
         menu->addAction(QStringLiteral("&Reset to Defaults"));
