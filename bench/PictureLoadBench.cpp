@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What choosing a large photo costs: our load (header, scaled preview, bytes kept) against
 // decoding it in full and scaling that down, and the full decode printing needs.
 #include "platform/Picture.h"

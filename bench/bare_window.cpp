@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up yardstick: a bare QMainWindow of a given size, shown at once.
 // Usage: bench_bare_window WIDTH HEIGHT [--menu-bar | --caption | --child]
 // With --menu-bar it also has a menu bar like the program's (one menu of two items), built

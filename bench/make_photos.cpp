@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera-like test photos from real ones: wallpapers tiled to the wanted size, with grain
 // so the file compresses like a camera's (about 0.35 MB per megapixel), not like an
 // upscaled picture. Usage: bench_make_photos OUT.jpg WIDTH HEIGHT GRAIN WALLPAPER...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick: the least a Qt program does to put a picture file on a PDF page at a place
 // and size. Usage: bench_minimal_print OUT.pdf PICTURE X Y W H [PICTURE X Y W H] (cm)
 // Prints "decode_ms=... draw_ms=... total_ms=..." measured in process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own picture loading and print service, measured in process.
 //   print OUT.pdf COVER1 [COVER2]   choose the picture(s), then the print step to a PDF file
 //   press RUNS [--history N] COVER1 [COVER2]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every measurement of bench/README.md in one go and prints the table.
 
 Called by bench/run.sh after the build; arguments: BUILD_DIR [--runs N] [--quick].

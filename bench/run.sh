@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program with its benchmarks and runs every measurement; see bench/README.md.
 #   bash bench/run.sh [--runs N] [--quick] [--only print,press,preview,startup,memory]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the window viewable: starts a program on a private X display (Xvfb and
 // openbox) and polls tightly until the main window of that process is viewable, then until
 // its first frame is painted.

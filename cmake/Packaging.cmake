@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing Sleevium like a native program, and its Debian package (CPack):
 #   cmake --build build --target package      (or: cd build && cpack)
 include(GNUInstallDirs)

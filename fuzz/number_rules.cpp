@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number rules against a slow reference written separately from the rules' own words:
 //
 // - numeric text: apart from blanks at either end, one complete number in the user's format:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading from bytes: any input loads or is refused without a crash, and never costs
 // more memory than the decode budget. Run with -malloc_limit_mb a little above the budget
 // (scripts/fuzz.sh does): one allocation past it is a failure, and -rss_limit_mb above that

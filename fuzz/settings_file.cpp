@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader and writer: whatever bytes are read, the file written from them reads
 // back to the same table, so a second write gives the same bytes. Under each fixed separator.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (the fuzz preset) and runs each on its seed corpus.
 #   bash scripts/fuzz.sh            the smoke run of CI: a fixed seed and a fixed number of
 #                                   runs per target (a few seconds each), the same every time

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the README's pictures, docs/main-window.png and docs/printed-page.png, from the
 # built program: it runs under a private X server, two pictures are chosen through its open
 # dialog, both covers are printed through a private CUPS scheduler (the test harness), and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in packages.txt that are not installed yet: those for
 # building and running the program, and with --tests also those for the tests.
 # A quick no-op when everything is there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppStyle.h"
 #include "app/StartUpPreparation.h"
 #include "app/frm_Main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintSupport.h"
 
 extern "C" const sleevium::PrintSupport* SLEEVIUM_PRINT_SUPPORT_ENTRY();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's style against the desktop style it stands in for: the same look, the
 // overflow arrow read from the same files.
 

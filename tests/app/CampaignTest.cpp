@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program under faults a user's machine deals out: a kill at any moment of the
 // save, many copies started at once, and kills during start-up. One X server serves all the
 // cycles of a test; counts come from the environment so that a long run is the same test.

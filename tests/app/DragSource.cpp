@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file manager's part in a drag, for black-box drop tests: a small window that starts a
 // drag of the files named on its command line when the mouse is pressed on it, and prints
 // what the drop target answered ("copy", "move", "link" or "ignore") when the drag ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in this process on the offscreen platform: layout, captions, focus,
 // start-up from a folder of the test's own, the ways the program ends, and the reset.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a new user does: start the program, choose a photo for cover 1, set its place and
 // size, press "Print Cover 1" and confirm the printer dialog. The job goes through a private
 // CUPS scheduler and its PDF is measured.

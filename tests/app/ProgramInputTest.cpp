@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program reached other than by clicking: what a screen reader reads of it over
 // AT-SPI, the keys that reach every function, and files dropped on it from another program.
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its

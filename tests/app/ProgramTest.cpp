@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a user meets it: a real X server with a window manager, keys typed
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the single-copy lock may go: only a folder of this user's that nobody else can write.
 
 #include "platform/SingleCopyGuard.h"

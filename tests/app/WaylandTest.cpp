@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a Wayland desktop: a headless weston of the test's own, no X server.
 // The compositor has no input and offers no way to look at its windows, so the program's
 // own protocol log (WAYLAND_DEBUG=client) shows what it asked the compositor for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures the window shows at start-up, decoded when the program was built, are what it
 // would decode itself; and the start-up work done ahead on threads ends cleanly.
 

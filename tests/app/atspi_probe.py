@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader sees of Sleevium, read over AT-SPI.
 
 Run inside a D-Bus session of its own (dbus-run-session) on a private X display, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print steps on the recorded page, with the real printer dialog answered by the test.
 #include "cover/CoverPrinting.h"
 #include "CupsScheduler.h"

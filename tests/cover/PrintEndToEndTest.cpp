@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through a real CUPS scheduler: the job's PDF is rasterised and measured.
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program whose printing module is missing (a broken installation): built without the
 // build's module folder on its library path, so the module is never found.
 #include "TestPictures.h"

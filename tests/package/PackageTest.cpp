@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: the .deb CPack built, unpacked into a temporary
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared open/printer dialog, driven through the real Qt dialogs.
 #include "platform/CommonDialog.h"
 #include "CupsScheduler.h"

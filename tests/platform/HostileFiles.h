@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hostile picture files made at run time: a few kilobytes to megabytes on disk that claim or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files no picture reader should be handed blindly, each loaded by picture_probe in a
 // process of its own: a hang, an abort or a memory flood there fails the case here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads one picture file the way the program does, in a process of its own, and tells what
 // came of it and the process's peak memory: a hostile file may hang, abort or fill memory
 // without taking the test program with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settles the session-bus route as the program does at start-up, then connects as Qt does, in
 // a process of its own: the route may set the environment, and D-Bus reads it once a process.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the session bus is looked for, each case in a probe process of its own with an
 // environment made for it: a bus the environment names, a user bus socket, D-Bus's helper
 // for the X display (a stand-in that notes it was run), or nothing at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog driver itself: a dialog the test did not expect ends the test with a message
 // instead of leaving it waiting.
 #include "ModalDialogDriver.h"

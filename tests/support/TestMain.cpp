@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared main for the test programs: a hermetic HOME, then a QApplication.
 
 #include "TestEnvironment.h"

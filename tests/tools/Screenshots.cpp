@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the README's two pictures from the built program as a user runs it: a private X
 // display and print scheduler, two pictures chosen through the open dialog, a print of both
 // covers through the print dialog, and the job's own PDF rendered to PNG. Writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes, when the program is built, the pictures its window shows at start-up, with the
 // program's own decoding: the placeholder's preview for the usual screen and the window icon's
 // images. Writes them as a C++ source of pixel arrays (see BakedPictures.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures Sleevium carries inside itself: the placeholder shown in both previews
 // before a picture is chosen, and the program icon: PNG from 16 to 256 pixels, SVG, and the
 // 16 and 32 pixel ones as ICO for Windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's print support behind the table the platform library loads: the only code of the
 // program that links it.
 

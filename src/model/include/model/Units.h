@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Lengths are centimetres everywhere inside the program; other units appear only at the edges
