@@ -19,9 +19,6 @@ configure_file(${SLEEVIUM_PACKAGING_DIR}/sleevium.1.in ${PROJECT_BINARY_DIR}/pac
   @ONLY)
 
 install(TARGETS sleevium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET sleevium_print)
-  install(TARGETS sleevium_print LIBRARY DESTINATION ${SLEEVIUM_MODULE_DIR})
-endif()
 if(UNIX AND NOT APPLE)
   install(FILES ${SLEEVIUM_PACKAGING_DIR}/sleevium.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -40,8 +37,7 @@ endif()
 # The Debian package. dpkg-shlibdeps finds the shared libraries the program links; the
 # plugins Qt loads at run time are invisible to it and named here: the TIFF and WebP
 # readers, the Wayland platform (the X11 one comes with libqt6gui6, which shlibdeps finds).
-# libcups2 too: the program loads it when it first prints, not at start-up. libX11 opens
-# libXcursor by itself for themed cursors on X11, and no package depends on it.
+# libX11 opens libXcursor by itself for themed cursors on X11, and no package depends on it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sleevium)
 set(CPACK_PACKAGE_VENDOR "Sleevium developers")
@@ -55,5 +51,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, qt6-wayland, libxcursor1, libcups2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, qt6-wayland, libxcursor1")
 include(CPack)

@@ -1,32 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowPictures.h"
 
-#include "BakedPictures.h"
-
 #include <QFile>
+
+// The resources are in a static library: registered by the first that asks for them.
+static void registerResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(sleevium);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 namespace sleevium {
 
 Picture placeholderPicture(int shownSidePixels)
 {
+    registerResources();
     QFile file(QStringLiteral(":/placeholder.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const Picture::DecodeHints hints = placeholderDecodeHints(shownSidePixels);
-    if (shownSidePixels == baked::placeholderShownSide) {
-        return Picture::fromPreDecoded(
-            file.readAll(), QSize(baked::placeholderNaturalWidth, baked::placeholderNaturalHeight),
-            baked::placeholderPreview.image(), hints);
-    }
-    return Picture::fromEncoded(file.readAll(), hints);
+    return Picture::fromEncoded(file.readAll(), placeholderDecodeHints(shownSidePixels));
 }
 
-QList<QImage> windowIconImages()
+QIcon programIcon()
 {
-    QList<QImage> images;
-    for (int i = 0; i < baked::windowIconCount; ++i)
-        images << baked::windowIcons[i].image();
-    return images;
+    registerResources();
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
+    return icon;
 }
 
 } // namespace sleevium

@@ -4,7 +4,6 @@
 #include "AppLog.h"
 
 #include "app/AppInfo.h"
-#include "app/AppStyle.h"
 #include "app/DataFolder.h"
 #include "app/ResetToDefaults.h"
 #include "app/WindowPictures.h"
@@ -19,14 +18,12 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +35,6 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -66,19 +62,6 @@ constexpr Twips kClientArea = {0, 0, 13830, 7710};
 
 const QString kCaptionFamily = QStringLiteral("MS Sans Serif");
 constexpr double kCaptionPoints = 8.25;
-
-// The family itself when it is installed, else its first installed substitute. Compared as
-// Qt matches a requested family, by name, without fontconfig's aliases.
-QString installedFamily(const QString& family)
-{
-    const QStringList installed = QFontDatabase::families();
-    const QStringList candidates = QStringList(family) + QFont::substitutes(family);
-    for (const QString& candidate : candidates) {
-        if (installed.contains(candidate, Qt::CaseInsensitive))
-            return candidate;
-    }
-    return family;
-}
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
@@ -164,32 +147,12 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
     // inside the boxes laid out for it.
     QFont::insertSubstitutions(
         kCaptionFamily, {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    // The window's default font, which the lists, boxes and buttons use: the same face, asked
-    // for by the name it is installed under. Asked for a family it does not have, Qt searches
-    // every font for fallbacks before it takes a substitute: the captions, which keep their
-    // family's name, pay that once when they are first drawn, but the window's first text
-    // comes before the window can be shown.
-    QFont font(installedFamily(kCaptionFamily));
+    // The window's default font, which the lists, boxes and buttons use: the same face as the
+    // captions, in its regular weight.
+    QFont font(kCaptionFamily);
     font.setPointSizeF(kCaptionPoints);
     setFont(font);
-    {
-        // Each line box first lays out its empty text in the application's font, before it
-        // takes its own. Made while that font is the window's, the first box finds the face
-        // the window has loaded instead of searching for a second one before the window can
-        // be shown. Dialogs and the menu's popup, which take the application's font, get it
-        // back as soon as the controls are made. Once set, even back to the same font, Qt no
-        // longer takes a font the desktop's theme changes while the program runs.
-        const QFont applicationFont = QGuiApplication::font();
-        QGuiApplication::setFont(this->font());
-        const auto restore = qScopeGuard([&] {
-            QGuiApplication::setFont(applicationFont);
-            QEvent changed(QEvent::ApplicationFontChange);
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window != this)
-                    QCoreApplication::sendEvent(window, &changed);
-        });
-        createControls();
-    }
+    createControls();
     setWindowPictures();
     m_editing = std::make_unique<CoverEditing>(
         m_table, CoverSlotControls{cmb_TypeA, txt_CDX_A, txt_CDY_A, txtSize1h, txtSize1v, ImageA},
@@ -456,13 +419,11 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
 
 void frm_Main::setWindowPictures()
 {
-    // For the usual screen both were decoded when the program was built: nothing is read here
-    // but the placeholder's own bytes, kept for printing.
     const double dpi = std::max(logicalDpiX(), logicalDpiY());
     const Picture placeholder = placeholderPicture(previewSidePixels(dpi, devicePixelRatioF()));
     ImageA->setPicture(placeholder);
     ImageB->setPicture(placeholder);
-    setWindowIcon(iconOf(windowIconImages()));
+    setWindowIcon(programIcon());
 }
 
 void frm_Main::centreOnScreen()
@@ -499,35 +460,6 @@ void frm_Main::moveEvent(QMoveEvent* event)
         return;
     m_centredWithFrame = true;
     centreOnScreen();
-}
-
-void frm_Main::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (m_backingStorePrepared)
-        return;
-    m_backingStorePrepared = true;
-    // Right after the window is shown, while the window manager frames it.
-    QTimer::singleShot(0, this, &frm_Main::prepareBackingStore);
-}
-
-void frm_Main::prepareBackingStore()
-{
-    // The first paint writes every pixel of a backing store the size of the window, memory
-    // that X11's shared-memory transfer gets from the system page by page as it is first
-    // written (about 3 ms for this window). Written once before, it is there for the paint.
-    QBackingStore* store = backingStore();
-    if (!store || isHidden() || !QGuiApplication::platformName().startsWith(QStringLiteral("xcb")))
-        return;
-    const QRect whole(QPoint(0, 0), size());
-    if (store->size() != whole.size())
-        store->resize(whole.size());
-    store->beginPaint(whole);
-    if (QPaintDevice* device = store->paintDevice()) {
-        QPainter painter(device);
-        painter.fillRect(whole, palette().window());
-    }
-    store->endPaint();
 }
 
 void frm_Main::closeEvent(QCloseEvent* event)

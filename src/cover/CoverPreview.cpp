@@ -12,9 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
-#include <QShowEvent>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -26,22 +23,6 @@ namespace {
 constexpr double kMaxCm = 10000;
 // A cached copy larger than this (a preview many screens wide) is not worth its memory.
 constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
-
-// The last scaled copy made, for another preview showing the same picture at the same size
-// (both covers start with the placeholder at one size): one scaling serves both. Kept in
-// Qt's pixmap cache, which ends with the application; only the newest is kept.
-struct SharedScaled {
-    qint64 pictureKey = 0;
-    QSize pixels;
-    qreal ratio = 0;
-    QPixmapCache::Key key;
-};
-
-SharedScaled& sharedScaled()
-{
-    static SharedScaled shared;
-    return shared;
-}
 
 // Pixels from centimetres on one axis; edges are rounded, so neighbouring cm values meet.
 // A stored size can be anything a settings file holds, infinity included.
@@ -157,37 +138,12 @@ const QPixmap& CoverPreview::scaledPicture()
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_scaledKey == m_picture.cacheKey() && m_scaled.size() == pixels)
         return m_scaled;
-    SharedScaled& shared = sharedScaled();
-    QPixmap found;
-    if (shared.pictureKey == m_picture.cacheKey() && shared.pixels == pixels &&
-        shared.ratio == ratio && QPixmapCache::find(shared.key, &found)) {
-        m_scaled = found;
-    } else {
-        // Scaled from the picture's small decoded copy, never from the full image.
-        m_scaled = QPixmap::fromImage(m_picture.previewImage().scaled(pixels, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation));
-        m_scaled.setDevicePixelRatio(ratio);
-        QPixmapCache::remove(shared.key);
-        shared = {m_picture.cacheKey(), pixels, ratio, QPixmapCache::insert(m_scaled)};
-    }
+    // Scaled from the picture's small decoded copy, never from the full image.
+    m_scaled = QPixmap::fromImage(
+        m_picture.previewImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_scaled.setDevicePixelRatio(ratio);
     m_scaledKey = m_picture.cacheKey();
     return m_scaled;
-}
-
-void CoverPreview::prepareScaledPicture()
-{
-    const QSizeF pixels = QSizeF(size()) * devicePixelRatioF();
-    if (!m_picture.isNull() && !pixels.isEmpty() &&
-        pixels.width() * pixels.height() <= kMaxCachedPixels)
-        scaledPicture();
-}
-
-void CoverPreview::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Right after the window is shown, while the window manager frames it: its first paint
-    // then only copies the scaled picture.
-    QTimer::singleShot(0, this, &CoverPreview::prepareScaledPicture);
 }
 
 void CoverPreview::paintEvent(QPaintEvent*)

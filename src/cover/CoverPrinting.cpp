@@ -28,14 +28,13 @@ void setOrientation(PrintService& service, bool landscape)
 }
 
 // The printer dialog. It edits the print service's own printer, so the page goes to the
-// queue chosen in it without making that the system's default printer. Where the program's
-// printing cannot be loaded there is no printer to choose, and the page ends telling why.
+// queue chosen in it without making that the system's default printer.
 bool choosePrinter(PrintContext& context)
 {
     CommonDialog& dialog = context.dialog;
     dialog.flags = kPrinterDialogFlags;
-    QPrinter* printer = context.service.printer();
-    if (printer && dialog.showPrinter(context.dialogParent, *printer) == DialogResult::Cancelled &&
+    if (dialog.showPrinter(context.dialogParent, *context.service.printer()) ==
+            DialogResult::Cancelled &&
         dialog.cancelError)
         return false;
     dialog.flags = kFlagsAfterPrinterDialog;
@@ -192,11 +191,6 @@ QString failureMessage(const PrintOutcome& outcome)
                QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
                    .arg(job.printer, said);
     }
-    case PrintJobResult::Status::Unavailable:
-        return notPrinted +
-               QStringLiteral("the program's printing could not be loaded (%1). Reinstall "
-                              "Sleevium, then print again.")
-                   .arg(job.reason);
     }
     return {};
 }

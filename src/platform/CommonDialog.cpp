@@ -1,13 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommonDialog.h"
 
-#include "PrintSupport.h"
-
+#include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace sleevium {
+
+namespace {
+
+// Qt's CUPS print dialog offers server-side page choices ("Pages from", "Pages", "Page Set")
+// even without a page range option. The program prints one page, so any of them gives an
+// empty job. The dialog shows those controls again each time it is shown, so they are hidden
+// once it is on screen.
+class PageChoiceHider : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            hidePageChoices(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void hidePageChoices(QWidget* dialog)
+    {
+        auto* range = dialog->findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+        if (!range)
+            return;
+        // label_3 is the "to" between the two page boxes.
+        for (const char* name : {"printRange", "from", "label_3", "to", "pagesRadioButton",
+                                 "pagesLineEdit", "pageSetLabel", "pageSetCombo"}) {
+            if (auto* widget = range->findChild<QWidget*>(QLatin1String(name)))
+                widget->hide();
+        }
+        if (auto* pageSet = range->findChild<QComboBox*>(QStringLiteral("pageSetCombo")))
+            pageSet->setCurrentIndex(0); // all pages
+    }
+};
+
+} // namespace
 
 CommonDialog::CommonDialog()
     : m_currentFolder(QDir::currentPath())
@@ -79,11 +118,37 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
 
 DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
 {
-    // A printer is only had from the module that shows its dialog.
-    const PrintSupport* support = PrintSupport::get();
-    if (!support || !support->execPrinterDialog(printer, parent, printerOptions()))
-        return DialogResult::Cancelled;
-    return DialogResult::Accepted;
+    const PrinterDialogOptions chosen = printerOptions();
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    if (!chosen.noSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    if (!chosen.noPageNumbers)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (!chosen.printToFileDisabled)
+        options |= QAbstractPrintDialog::PrintToFile;
+    dialog.setOptions(options);
+    if (chosen.printToFileDisabled) {
+        // The file-name box's completer watches the home folder from a thread of its own, and
+        // taking the dialog down waits for that thread. Without printing to a file the box is
+        // never offered, so its completer goes before the dialog is shown.
+        qDeleteAll(dialog.findChildren<QFileSystemModel*>());
+    }
+
+    const bool wholeDocument = chosen.noPageNumbers;
+    if (wholeDocument) {
+        // A range left in the printer would preselect "Pages from" in the dialog.
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+        dialog.installEventFilter(new PageChoiceHider(&dialog));
+    }
+    const int answer = dialog.exec();
+    if (wholeDocument) {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    return answer == QDialog::Accepted ? DialogResult::Accepted : DialogResult::Cancelled;
 }
 
 } // namespace sleevium

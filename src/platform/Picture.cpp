@@ -33,8 +33,7 @@ qint64 nextKey()
 // QImageReader's allocation limit is one for the whole process: set to the decode budget
 // for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
 // afterwards; a limit switched off stays off, the budget is checked from the header anyway.
-// Left alone for a decode the limit in force allows, so that a small decode on another
-// thread (the start-up's placeholder) never writes it while the window's thread reads.
+// Left alone for a decode the limit in force allows.
 class DecodeBudget {
 public:
     explicit DecodeBudget(qint64 neededBytes)
@@ -185,19 +184,6 @@ Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
 {
     QString why;
     return decode(std::move(bytes), why, hints);
-}
-
-Picture Picture::fromPreDecoded(QByteArray bytes, QSize naturalSize, QImage preview,
-                                const DecodeHints& hints)
-{
-    if (bytes.isEmpty() || preview.isNull() || naturalSize.isEmpty())
-        return {};
-    const size_t contentHash = qHash(bytes, 0);
-    const int longSide = std::clamp(hints.previewLongSide, 1, kPreviewLongSide);
-    if (Picture same = sharedWithLive(contentHash, bytes, longSide); !same.isNull())
-        return same;
-    return newPicture(std::move(bytes), naturalSize, std::move(preview), contentHash, hints.format,
-                      longSide);
 }
 
 Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)

@@ -3,13 +3,12 @@
 
 #include "JobAcceptance.h"
 #include "PlatformLog.h"
-#include "PrintSupport.h"
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
 #include <QPageLayout>
-#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 namespace sleevium {
 
@@ -45,8 +44,6 @@ const char* statusText(PrintJobResult::Status status)
         return "the job could not be started";
     case PrintJobResult::Status::Refused:
         return "the print system refused the job:";
-    case PrintJobResult::Status::Unavailable:
-        return "printing is unavailable:";
     }
     return "";
 }
@@ -59,16 +56,12 @@ PrintService::PrintService() = default;
 
 PrintService::~PrintService() = default;
 
-void PrintService::PrinterDeleter::operator()(QPrinter* printer) const
+std::unique_ptr<QPrinter> PrintService::makePrinter()
 {
-    // A printer exists only once the module that makes it is loaded.
-    PrintSupport::get()->deletePrinter(printer);
-}
-
-PrintService::PrinterPointer PrintService::makePrinter()
-{
-    const PrintSupport* support = PrintSupport::get();
-    return PrinterPointer(support ? support->makePrinter() : nullptr);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Sleevium"));
+    printer->setCreator(QStringLiteral("Sleevium"));
+    return printer;
 }
 
 QPrinter* PrintService::printer() const
@@ -80,20 +73,14 @@ QPrinter* PrintService::printer() const
 
 void PrintService::setOrientation(PageOrientation orientation)
 {
-    if (QPrinter* target = printer())
-        PrintSupport::get()->pageDevice(target)->setPageOrientation(
-            orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                      : QPageLayout::Portrait);
+    printer()->setPageOrientation(
+        orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_page.orientation = orientation;
 }
 
 PageOrientation PrintService::orientation() const
 {
-    QPrinter* target = printer();
-    if (!target)
-        return m_page.orientation;
-    return PrintSupport::get()->pageDevice(target)->pageLayout().orientation() ==
-                   QPageLayout::Landscape
+    return printer()->pageLayout().orientation() == QPageLayout::Landscape
                ? PageOrientation::Landscape
                : PageOrientation::Portrait;
 }
@@ -124,14 +111,12 @@ void PrintService::replacePrinter()
 {
     // A QPrinter whose job failed to start refuses every later change: start over with its
     // printer and orientation.
-    const PrintSupport& support = *PrintSupport::get();
-    const QString name = support.printerName(*m_printer);
-    const QPageLayout::Orientation orientation =
-        support.pageDevice(m_printer.get())->pageLayout().orientation();
+    const QString name = m_printer->printerName();
+    const QPageLayout::Orientation orientation = m_printer->pageLayout().orientation();
     m_printer = makePrinter();
     if (!name.isEmpty())
-        support.setPrinterName(*m_printer, name);
-    support.pageDevice(m_printer.get())->setPageOrientation(orientation);
+        m_printer->setPrinterName(name);
+    m_printer->setPageOrientation(orientation);
 }
 
 PrintJobResult PrintService::endDocument()
@@ -153,34 +138,29 @@ PrintJobResult PrintService::sendPage()
     if (page.isEmpty())
         return {};
     using Status = PrintJobResult::Status;
-    QString unavailable;
-    const PrintSupport* support = PrintSupport::get(&unavailable);
-    if (!support)
-        return {Status::Unavailable, {}, unavailable};
     QPrinter& target = *printer();
-    QPagedPaintDevice& device = *support->pageDevice(&target);
 
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
-    support->setFullPage(target, true);
-    const QPageLayout layout = device.pageLayout();
+    target.setFullPage(true);
+    const QPageLayout layout = target.pageLayout();
     // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
     const double cmPerUnit = units::cmFromPoints(pointsPerUnit(layout.units()));
     // Qt reports the paper's margins whatever the orientation; a landscape page is turned
     // onto the paper, and its printable corner with it.
     QMarginsF margins = layout.minimumMargins();
-    const bool native = support->printsToPrintSystem(target);
+    const bool native = target.outputFormat() == QPrinter::NativeFormat;
     if (layout.orientation() == QPageLayout::Landscape && native)
-        margins = landscapeMargins(margins, landscapeTurnOf(support->printerName(target)));
+        margins = landscapeMargins(margins, landscapeTurnOf(target.printerName()));
 
     // Without a print system Qt falls back to PDF output with no file: no printer at all.
-    const QString queue = native ? support->printerName(target) : QString();
+    const QString queue = native ? target.printerName() : QString();
     QPainter painter;
-    if (!painter.begin(&device)) {
+    if (!painter.begin(&target)) {
         replacePrinter();
         return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
-    const double dotsPerCm = units::dotsPerCm(support->resolution(target));
+    const double dotsPerCm = units::dotsPerCm(target.resolution());
     const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
                          margins.top() * cmPerUnit * dotsPerCm);
     // Qt hands the job to the print system at the end and ignores its answer.

@@ -280,20 +280,14 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                                   {QStringLiteral("-len"), QStringLiteral("1000000"),
                                    QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
                              .output;
-    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 5) << qPrintable(icon.left(200));
-    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (48 x 48)")));
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 8) << qPrintable(icon.left(200));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (16 x 16)")));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)")));
     // The larger ones from the icon theme, through the desktop file its class names.
     EXPECT_TRUE(display
                     .run(QStringLiteral("xprop"),
                          {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")})
                     .output.endsWith(QStringLiteral("\"sleevium\", \"Sleevium\"")));
-    // The print system's library and Qt's print support come with the first print, not with
-    // the start.
-    const QByteArray maps = readAll(QStringLiteral("/proc/%1/maps").arg(app->processId()));
-    ASSERT_FALSE(maps.isEmpty());
-    EXPECT_FALSE(maps.contains("libcups")) << "libcups loaded at start-up";
-    EXPECT_FALSE(maps.contains("libQt6PrintSupport")) << "Qt's print support loaded at start-up";
-
     // The look, for a person to check.
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
     QDir().mkpath(artefacts);

@@ -5,7 +5,6 @@
 #include "cover/PicSizer.h"
 #include "platform/PictureLoader.h"
 
-#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,8 +111,8 @@ TEST_F(CoverWidgets, PreviewStretchesThePictureOverItsWholeRectangle)
 
 TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
 {
-    // Both covers start with one picture at one size, scaled once for both: each preview
-    // must still show its own picture at its own size once either changes.
+    // Both covers start with one picture at one size: each preview must still show its own
+    // picture at its own size once either changes.
     const Picture quadrants =
         pictureFile(QStringLiteral("quadrants.png"), quadrantImage(QSize(200, 200)));
     const Picture grey =
@@ -126,12 +125,10 @@ TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
         preview->setHeightCm(3.0f);
         preview->setPicture(quadrants);
     }
-    previews[0]->prepareScaledPicture();
     const QImage first = previews[0]->grab().toImage();
     EXPECT_EQ(previews[1]->grab().toImage(), first);
 
     previews[0]->setPicture(grey);
-    previews[0]->prepareScaledPicture();
     const auto near = [](QColor got, QColor want) {
         return std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 &&
                std::abs(got.blue() - want.blue()) < 40;
@@ -140,8 +137,7 @@ TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
     EXPECT_TRUE(near(changed.pixelColor(changed.width() - 2, changed.height() - 2), Qt::gray));
     EXPECT_EQ(previews[1]->grab().toImage(), first);
 
-    // Back to the first picture, with the pixmap cache emptied meanwhile: scaled anew.
-    QPixmapCache::clear();
+    // Back to the first picture.
     previews[0]->setPicture(quadrants);
     EXPECT_EQ(previews[0]->grab().toImage(), first);
 

@@ -237,7 +237,7 @@ protected:
         const QSet<QString> allowed = installed.closure(depends);
         QStringList loaded = loadedSharedObjects(pid);
         ASSERT_FALSE(loaded.isEmpty());
-        // The package's own modules, from where it was unpacked.
+        // The package's own program, from where it was unpacked.
         loaded.removeIf([&](const QString& path) { return path.startsWith(unpacked() + u'/'); });
         const QHash<QString, QStringList> owner = owners(loaded);
         QSet<QString> used;
@@ -313,15 +313,13 @@ TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
     EXPECT_EQ(app->readAllStandardError(), QByteArray());
 }
 
-// Qt's print support is the program's own module, loaded from the package's folder when the
-// printer dialog is first asked for.
-TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
+// The printer dialog, and what printing loads for it, come from the package's depends.
+TEST_F(PackageTest, ThePrinterDialogOpensWithWhatTheDependsBring)
 {
     XDisplay display;
     std::unique_ptr<QProcess> app;
     QString window;
     ASSERT_NO_FATAL_FAILURE(launchOnX11(display, app, window));
-    EXPECT_FALSE(loadedSharedObjects(app->processId()).join(u' ').contains(u"PrintSupport"));
 
     // Return on "Print Cover 1".
     ASSERT_TRUE(display.activate(window));
@@ -329,10 +327,6 @@ TEST_F(PackageTest, ThePrinterDialogComesFromThePackagesOwnModule)
     const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
     ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
 
-    const QStringList loaded = loadedSharedObjects(app->processId());
-    EXPECT_TRUE(
-        loaded.contains(unpacked() + QStringLiteral("/usr/lib/sleevium/libsleevium-print.so")))
-        << qPrintable(loaded.join(u'\n'));
     expectLoadsCoveredByDepends(app->processId());
 
     ASSERT_TRUE(display.activate(dialogs.first()));

@@ -72,7 +72,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The frame's size is known only once the window manager has framed the window.
     void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -80,8 +79,6 @@ private:
     // The placeholder in both previews and the window icon.
     void setWindowPictures();
     void centreOnScreen();
-    // Makes the backing store's memory ready for the first paint.
-    void prepareBackingStore();
     QString saveSettings();
     void endNow();
     // Shows a failure to the user in a message box; nothing for an empty text.
@@ -122,7 +119,6 @@ private:
     bool m_ended = false;
     bool m_unattended = false;
     bool m_centredWithFrame = false;
-    bool m_backingStorePrepared = false;
 
     QComboBox* cmb_TypeA = nullptr;
     QComboBox* cmb_TypeB = nullptr;

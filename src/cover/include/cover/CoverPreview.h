@@ -37,9 +37,6 @@ public:
 
     // Clicks the preview as the mouse does.
     void click();
-    // Scales the picture for the next paint now, unless that is done already (or the
-    // preview is too large to keep a scaled copy).
-    void prepareScaledPicture();
 
 signals:
     // A left click on the preview (press and release on it), or click().
@@ -50,7 +47,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -53,11 +53,6 @@ public:
         int previewLongSide = kPreviewLongSide;
     };
     static Picture fromEncoded(QByteArray bytes, const DecodeHints& hints);
-    // A picture whose preview was decoded from these bytes with these hints beforehand (when
-    // the program was built), with the upright natural size read then: nothing is decoded
-    // now. A null picture when the bytes are empty or the preview is null.
-    static Picture fromPreDecoded(QByteArray bytes, QSize naturalSize, QImage preview,
-                                  const DecodeHints& hints);
 
     friend bool operator==(const Picture& a, const Picture& b)
     {

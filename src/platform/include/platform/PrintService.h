@@ -21,8 +21,6 @@ struct PrintJobResult {
         NotStarted,
         // The print system did not take the job; reason says what it answered.
         Refused,
-        // The program's printing could not be loaded; reason says why.
-        Unavailable,
     };
     Status status = Status::Sent;
     // The printer the page was meant for; empty when there is none.
@@ -44,8 +42,7 @@ public:
 
     // The printer the next page goes to. The printer dialog edits this one, so each page
     // goes to the queue chosen for it and the next dialog offers that queue again; the
-    // system's default printer is never changed. Null when the program's printing cannot be
-    // loaded: then every page ends as Unavailable.
+    // system's default printer is never changed.
     QPrinter* printer() const;
 
     void setOrientation(PageOrientation orientation);
@@ -74,13 +71,9 @@ private:
     PrintJobResult sendPage();
     void replacePrinter();
 
-    struct PrinterDeleter {
-        void operator()(QPrinter* printer) const;
-    };
-    using PrinterPointer = std::unique_ptr<QPrinter, PrinterDeleter>;
-    static PrinterPointer makePrinter();
+    static std::unique_ptr<QPrinter> makePrinter();
 
-    mutable PrinterPointer m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
     RecordedPage m_page;
     std::function<void(const RecordedPage&)> m_sending;
     float m_currentX = 0;
