@@ -187,20 +187,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QChar sep{char16_t(separator)};
 
     const std::optional<double> expected = referenceValueOfNumericText(wide, separator);
-    const std::optional<double> got = numbers::wholeTextValue(text, sep);
+    const std::optional<double> got = wholeTextValue(text, sep);
     if (got.has_value() != expected.has_value())
         mismatch("numeric or not", text, separator, got.value_or(NAN), expected.value_or(NAN));
     if (got && !sameDouble(*got, *expected))
         mismatch("value of a numeric text", text, separator, *got, *expected);
-    if (numbers::isWholeTextNumber(text, sep) != expected.has_value())
+    if (isWholeTextNumber(text, sep) != expected.has_value())
         mismatch("isWholeTextNumber", text, separator, 0, 0);
 
-    const double leading = numbers::leadingNumberWithPoint(text);
+    const double leading = leadingNumberWithPoint(text);
     const double leadingExpected = referenceNumericValue(wide);
     if (!sameDouble(leading, leadingExpected))
         mismatch("numeric value", text, separator, leading, leadingExpected);
 
-    const double either = numbers::leadingNumberWithPointOrSeparator(text, sep);
+    const double either = leadingNumberWithPointOrSeparator(text, sep);
     const double eitherExpected = referenceLeadingValueWithEitherSeparator(wide, separator);
     if (!sameDouble(either, eitherExpected))
         mismatch("leading number with either separator", text, separator, either, eitherExpected);

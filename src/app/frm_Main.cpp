@@ -65,7 +65,7 @@ constexpr double kCaptionPoints = 8.25;
 
 QPointF cmOf(int leftTwips, int topTwips)
 {
-    return {units::cmFromTwips(leftTwips), units::cmFromTwips(topTwips)};
+    return {cmFromTwips(leftTwips), cmFromTwips(topTwips)};
 }
 
 // The dark surface the controls sit on; the labels' light yellow reads well on it. Painted
@@ -140,7 +140,7 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint)
     , m_services(std::move(services))
-    , m_decimalSeparator(numbers::userDecimalSeparator())
+    , m_decimalSeparator(userDecimalSeparator())
 {
     setObjectName(QStringLiteral("frm_Main"));
     // "MS Sans Serif" is rarely installed outside Windows; a narrow sans keeps the captions
@@ -177,10 +177,8 @@ void frm_Main::createControls()
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     const auto px = [&](const Twips& t) {
-        return QRect(qRound(units::dotsFromTwips(t.left, dpiX)),
-                     qRound(units::dotsFromTwips(t.top, dpiY)),
-                     qRound(units::dotsFromTwips(t.width, dpiX)),
-                     qRound(units::dotsFromTwips(t.height, dpiY)));
+        return QRect(qRound(dotsFromTwips(t.left, dpiX)), qRound(dotsFromTwips(t.top, dpiY)),
+                     qRound(dotsFromTwips(t.width, dpiX)), qRound(dotsFromTwips(t.height, dpiY)));
     };
 
     auto* surface = new FormSurface(this);
@@ -201,8 +199,8 @@ void frm_Main::createControls()
         auto* preview = new CoverPreview(surface);
         preview->setObjectName(QLatin1String(name));
         preview->setOriginCm(cmOf(leftTwips, 720));
-        preview->setWidthCm(float(units::cmFromTwips(kPreviewSideTwips)));
-        preview->setHeightCm(float(units::cmFromTwips(kPreviewSideTwips)));
+        preview->setWidthCm(float(cmFromTwips(kPreviewSideTwips)));
+        preview->setHeightCm(float(cmFromTwips(kPreviewSideTwips)));
         preview->setFocusPolicy(Qt::NoFocus);
         return preview;
     };
@@ -568,7 +566,7 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
 
 PrintContext frm_Main::printContext()
 {
-    return {cd_OpenPrint, m_printer, this, m_decimalSeparator};
+    return {cd_OpenPrint, m_printService, this, m_decimalSeparator};
 }
 
 void frm_Main::cmd_PrintA_Click()

@@ -34,7 +34,7 @@ int main(int, char**)
     sleevium::SingleCopyGuard guard;
 
     sleevium::frm_Main window({
-        sleevium::platform::commonDocumentsFolder,
+        sleevium::commonDocumentsFolder,
         [&guard](const QString& settingsFile) { return guard.anotherCopyRunning(settingsFile); },
         [] { QCoreApplication::exit(0); },
     });

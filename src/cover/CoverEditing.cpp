@@ -93,7 +93,7 @@ void CoverEditing::sizeEditV(CoverSlot slot)
 
 void CoverEditing::positionEdit(CoverSlot slot, QLineEdit* box, GeometryArray array)
 {
-    if (!numbers::isWholeTextNumber(box->text(), m_separator))
+    if (!isWholeTextNumber(box->text(), m_separator))
         box->setText(QString());
     storeText(slot, array, box->text());
 }
@@ -101,14 +101,14 @@ void CoverEditing::positionEdit(CoverSlot slot, QLineEdit* box, GeometryArray ar
 void CoverEditing::sizeEdit(CoverSlot slot, QLineEdit* box, GeometryArray array,
                             Dimension dimension)
 {
-    if (!numbers::isWholeTextNumber(box->text(), m_separator))
+    if (!isWholeTextNumber(box->text(), m_separator))
         box->setText(QString());
     // The limit reads the leading number with the point, whatever the user's separator.
-    if (numbers::leadingNumberWithPoint(box->text()) > kSizeLimit)
+    if (leadingNumberWithPoint(box->text()) > kSizeLimit)
         box->setText(kSizeLimitText);
 
     const QString text = box->text();
-    const double size = text.isEmpty() ? 0 : numbers::wholeTextValue(text, m_separator).value_or(0);
+    const double size = text.isEmpty() ? 0 : wholeTextValue(text, m_separator).value_or(0);
     CoverPreview* preview = state(slot).controls.preview;
     if (dimension == Dimension::Width)
         preview->setWidthCm(static_cast<float>(size / 2));

@@ -31,7 +31,7 @@ int toPixels(double cm, int dpi)
     if (!std::isfinite(cm))
         cm = cm > 0 ? kMaxCm : -kMaxCm;
     cm = std::clamp(cm, -kMaxCm, kMaxCm);
-    return static_cast<int>(std::lround(units::dotsFromCm(cm, dpi)));
+    return static_cast<int>(std::lround(dotsFromCm(cm, dpi)));
 }
 
 // A picture a screen reader can press: the press clicks the preview, which opens the

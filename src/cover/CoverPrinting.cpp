@@ -45,7 +45,7 @@ bool choosePrinter(PrintContext& context)
 // tooLarge tells a number beyond single precision from a text that is no number.
 std::optional<float> positionOf(PrintContext& context, const QString& text, bool& tooLarge)
 {
-    const std::optional<double> value = numbers::wholeTextValue(text, context.decimalSeparator);
+    const std::optional<double> value = wholeTextValue(text, context.decimalSeparator);
     tooLarge = value.has_value();
     return toSingle(value);
 }

@@ -7,8 +7,8 @@ namespace sleevium {
 
 namespace {
 
-constexpr double kInitialWidthCm = units::cmFromTwips(375);
-constexpr double kInitialHeightCm = units::cmFromTwips(255);
+constexpr double kInitialWidthCm = cmFromTwips(375);
+constexpr double kInitialHeightCm = cmFromTwips(255);
 
 } // namespace
 
@@ -33,14 +33,14 @@ double PicSizer::widthCm() const
 {
     if (!m_hasPicture)
         return kInitialWidthCm;
-    return units::cmFromDots(m_naturalSize.width(), logicalDpiX());
+    return cmFromDots(m_naturalSize.width(), logicalDpiX());
 }
 
 double PicSizer::heightCm() const
 {
     if (!m_hasPicture)
         return kInitialHeightCm;
-    return units::cmFromDots(m_naturalSize.height(), logicalDpiY());
+    return cmFromDots(m_naturalSize.height(), logicalDpiY());
 }
 
 } // namespace sleevium

@@ -8,7 +8,7 @@ namespace sleevium {
 QString GeometryEntry::toText(QChar decimalSeparator) const
 {
     if (holdsNumber())
-        return numbers::shortestText(asNumber(), decimalSeparator);
+        return shortestText(asNumber(), decimalSeparator);
     if (holdsText())
         return asText();
     return {};
@@ -19,14 +19,14 @@ std::optional<double> GeometryEntry::value(QChar userSeparator) const
     if (holdsNumber())
         return asNumber();
     if (holdsText())
-        return numbers::wholeTextValue(asText(), userSeparator);
+        return wholeTextValue(asText(), userSeparator);
     return std::nullopt;
 }
 
 bool GeometryEntry::isUnset(QChar userSeparator) const
 {
     if (holdsText())
-        return numbers::leadingNumberWithPointOrSeparator(asText(), userSeparator) == 0;
+        return leadingNumberWithPointOrSeparator(asText(), userSeparator) == 0;
     return !holdsNumber() || asNumber() == 0;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace sleevium::numbers {
+namespace sleevium {
 
 namespace {
 
@@ -206,4 +206,4 @@ QChar userDecimalSeparator()
     return point.isEmpty() ? QChar(u'.') : point.front();
 }
 
-} // namespace sleevium::numbers
+} // namespace sleevium

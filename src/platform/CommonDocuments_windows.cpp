@@ -8,7 +8,7 @@
 
 #include <shlobj.h>
 
-namespace sleevium::platform {
+namespace sleevium {
 
 QString commonDocumentsFolder()
 {
@@ -24,4 +24,4 @@ QString commonDocumentsFolder()
     return QString::fromLocal8Bit(buffer.data(), static_cast<const char*>(nul) - buffer.data());
 }
 
-} // namespace sleevium::platform
+} // namespace sleevium

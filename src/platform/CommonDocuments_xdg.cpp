@@ -3,7 +3,7 @@
 
 #include <QStandardPaths>
 
-namespace sleevium::platform {
+namespace sleevium {
 
 QString commonDocumentsFolder()
 {
@@ -11,4 +11,4 @@ QString commonDocumentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-} // namespace sleevium::platform
+} // namespace sleevium

@@ -18,11 +18,11 @@ double pointsPerUnit(QPageLayout::Unit unit)
 {
     switch (unit) {
     case QPageLayout::Millimeter:
-        return units::kPointsPerInch / (units::kCmPerInch * units::kMmPerCm);
+        return kPointsPerInch / (kCmPerInch * kMmPerCm);
     case QPageLayout::Point:
         return 1;
     case QPageLayout::Inch:
-        return units::kPointsPerInch;
+        return kPointsPerInch;
     case QPageLayout::Pica:
         return 12;
     case QPageLayout::Didot:
@@ -145,7 +145,7 @@ PrintJobResult PrintService::sendPage()
     target.setFullPage(true);
     const QPageLayout layout = target.pageLayout();
     // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
-    const double cmPerUnit = units::cmFromPoints(pointsPerUnit(layout.units()));
+    const double cmPerUnit = cmFromPoints(pointsPerUnit(layout.units()));
     // Qt reports the paper's margins whatever the orientation; a landscape page is turned
     // onto the paper, and its printable corner with it.
     QMarginsF margins = layout.minimumMargins();
@@ -160,14 +160,14 @@ PrintJobResult PrintService::sendPage()
         replacePrinter();
         return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
-    const double dotsPerCm = units::dotsPerCm(target.resolution());
-    const QPointF origin(margins.left() * cmPerUnit * dotsPerCm,
-                         margins.top() * cmPerUnit * dotsPerCm);
+    const double devicePerCm = dotsPerCm(target.resolution());
+    const QPointF origin(margins.left() * cmPerUnit * devicePerCm,
+                         margins.top() * cmPerUnit * devicePerCm);
     // Qt hands the job to the print system at the end and ignores its answer.
     JobAcceptance acceptance(queue);
     if (m_sending)
         m_sending(page);
-    renderPage(page, painter, origin, dotsPerCm, dotsPerCm);
+    renderPage(page, painter, origin, devicePerCm, devicePerCm);
     acceptance.handOverStarts();
     const bool ended = painter.end();
     if (!ended)

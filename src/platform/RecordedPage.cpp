@@ -52,8 +52,8 @@ void renderPage(const RecordedPage& page, QPainter& painter, QPointF origin, dou
 
 void renderPage(const RecordedPage& page, QPaintDevice& device, QPointF printableOriginCm)
 {
-    const double dotsPerCmX = units::dotsPerCm(device.logicalDpiX());
-    const double dotsPerCmY = units::dotsPerCm(device.logicalDpiY());
+    const double dotsPerCmX = dotsPerCm(device.logicalDpiX());
+    const double dotsPerCmY = dotsPerCm(device.logicalDpiY());
     QPainter painter(&device);
     renderPage(page, painter,
                QPointF(printableOriginCm.x() * dotsPerCmX, printableOriginCm.y() * dotsPerCmY),

@@ -97,7 +97,7 @@ void SettingsFile::parse(QByteArrayView bytes, CoverGeometryTable& table, QChar 
             ++end;
         const QString line = QString::fromUtf8(bytes.sliced(pos, end - pos));
         table.entry(array, index) =
-            GeometryEntry::text(numbers::inUserSeparatorForm(line, userSeparator).value_or(line));
+            GeometryEntry::text(inUserSeparatorForm(line, userSeparator).value_or(line));
         // CR, CR LF or a lone LF ends the line.
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;

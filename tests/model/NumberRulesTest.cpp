@@ -9,7 +9,7 @@
 #include <iterator>
 #include <optional>
 
-using namespace sleevium::numbers;
+using namespace sleevium;
 
 namespace {
 

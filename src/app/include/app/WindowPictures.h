@@ -16,7 +16,7 @@ inline constexpr int kPreviewSideTwips = 2265;
 // pixel ratio.
 inline int previewSidePixels(double logicalDpi, double devicePixelRatio)
 {
-    return qRound(units::dotsFromTwips(kPreviewSideTwips, logicalDpi) * devicePixelRatio);
+    return qRound(dotsFromTwips(kPreviewSideTwips, logicalDpi) * devicePixelRatio);
 }
 
 // How the placeholder's preview is read for a preview shown this many pixels wide: at twice

@@ -113,7 +113,7 @@ private:
     CoverGeometryTable m_table;
     std::unique_ptr<CoverEditing> m_editing;
     CommonDialog cd_OpenPrint;
-    PrintService m_printer;
+    PrintService m_printService;
     // The close has begun, the program has been ended, nobody is there to answer.
     bool m_closing = false;
     bool m_ended = false;

@@ -8,7 +8,7 @@
 
 // The number rules of the geometry fields. Pure functions: the decimal separator is an
 // argument, never the process's C locale (Qt switches that to the user's at start-up).
-namespace sleevium::numbers {
+namespace sleevium {
 
 // True when, apart from blanks at either end, the text is one complete number: an
 // optional sign, digits with at most one decimal separator (at least one digit), and
@@ -42,4 +42,4 @@ QString shortestText(double value, QChar decimalSeparator);
 // The user's decimal separator (LC_ALL, LC_NUMERIC, LANG through Qt's locale data).
 QChar userDecimalSeparator();
 
-} // namespace sleevium::numbers
+} // namespace sleevium

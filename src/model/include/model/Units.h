@@ -3,7 +3,7 @@
 
 // Lengths are centimetres everywhere inside the program; other units appear only at the edges
 // (the window's layout in twips, screen pixels, printer points and dots), converted here.
-namespace sleevium::units {
+namespace sleevium {
 
 inline constexpr double kCmPerInch = 2.54;
 inline constexpr double kMmPerCm = 10;
@@ -27,4 +27,4 @@ constexpr double dotsFromTwips(double twips, double dotsPerInch)
     return twips / kTwipsPerInch * dotsPerInch;
 }
 
-} // namespace sleevium::units
+} // namespace sleevium
