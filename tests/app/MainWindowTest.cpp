@@ -5,6 +5,7 @@
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "app/AppInfo.h"
 #include "app/ResetToDefaults.h"
 #include "app/frm_Main.h"
@@ -149,7 +150,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAndShowsIndexOneDefaults)
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
     EXPECT_EQ(w.dataFolder(), dataFolder());
     EXPECT_FALSE(QFile::exists(settingsFile())) << "start-up writes nothing";
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(w.windowTitle(), test::kTitle);
 
     const std::pair<const char*, const char*> expected[] = {
         {"txtSize1h", "12.1"}, {"txtSize1v", "12.1"}, {"txt_CDX_A", "2.54"}, {"txt_CDY_A", "1.1"},
@@ -203,7 +204,7 @@ TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
     w.close();
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
-    EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(told.caption, test::kTitle);
     EXPECT_EQ(told.icon, QMessageBox::Warning);
     EXPECT_EQ(told.buttons, QMessageBox::Ok);
     const QString path = QDir::toNativeSeparators(settingsFile());
@@ -381,7 +382,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
     child<QAction>("mnu_reset")->trigger();
 
     EXPECT_EQ(driver.handledCount(), 1);
-    EXPECT_EQ(question.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(question.caption, test::kTitle);
     EXPECT_EQ(question.text,
               QStringLiteral("Are you sure you want to reset all settings to the default?"));
     EXPECT_EQ(question.icon, QMessageBox::NoIcon);
@@ -407,7 +408,7 @@ TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
     child<QAction>("mnu_reset")->trigger();
 
     EXPECT_EQ(driver.handledCount(), 2);
-    EXPECT_EQ(notice.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(notice.caption, test::kTitle);
     EXPECT_EQ(notice.text, QStringLiteral("Sleevium must now exit to reset all settings."));
     EXPECT_EQ(notice.icon, QMessageBox::Information);
     EXPECT_EQ(notice.buttons, QMessageBox::Ok);
@@ -601,7 +602,7 @@ TEST_F(MainWindowTest, APrintWithoutAnyPrinterSaysSoOnceTheDialogIsConfirmed)
         child<QPushButton>(c.button)->click();
         EXPECT_EQ(driver.dialogClasses(),
                   QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
-        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        EXPECT_EQ(told.caption, test::kTitle);
         EXPECT_EQ(told.icon, QMessageBox::Warning);
         EXPECT_EQ(told.text,
                   QLatin1String(c.told) + QStringLiteral(" not printed: no printer was found. Set "
@@ -630,7 +631,7 @@ TEST_F(MainWindowTest, APositionThatIsNoNumberIsNamedByItsCoverAndBox)
                                             &test::ModalDialogDriver::reject});
             child<QPushButton>(c.button)->click();
             EXPECT_EQ(driver.handledCount(), 2);
-            EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+            EXPECT_EQ(told.caption, test::kTitle);
             EXPECT_EQ(told.text, QLatin1String(c.told));
         }
 
@@ -667,7 +668,7 @@ TEST_F(MainWindowTest, AChosenFileThatGivesNoPictureIsNamedAndThePreviewKeepsIts
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         EXPECT_EQ(driver.handledCount(), 2);
         EXPECT_EQ(preview->picture().cacheKey(), shown);
-        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        EXPECT_EQ(told.caption, test::kTitle);
         const QString start = QStringLiteral("The picture \"%1\" was not loaded: ")
                                   .arg(QDir::toNativeSeparators(path));
         EXPECT_TRUE(told.text.startsWith(start)) << told.text.toStdString();

@@ -6,6 +6,7 @@
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "PrintedPdf.h"
+#include "TestNames.h"
 #include "app/frm_Main.h"
 #include "cover/CoverPreview.h"
 
@@ -136,7 +137,7 @@ TEST_F(PrintFromWindow, ARefusedJobIsToldInOneMessageBox)
                   QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
     }
     EXPECT_TRUE(scheduler->setAcceptingJobs(scheduler->queueName(), true));
-    EXPECT_EQ(caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(caption, test::kTitle);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cover 2 was not printed: the printer "
                                                "\"sleevium-test\" did not take the job. The "
                                                "print system said: ")))

@@ -4,7 +4,9 @@
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its
 // own D-Bus session and accessibility bus as well.
 
+#include "TestAccount.h"
 #include "TestEnvironment.h"
+#include "TestNames.h"
 #include "WindowKeys.h"
 #include "XDisplay.h"
 
@@ -26,7 +28,7 @@ using sleevium::test::XDisplay;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using sleevium::test::kTitle;
 constexpr int kExitWaitMs = 30000;
 // The probe gives up by itself after 100 s; this only guards against the probe hanging.
 constexpr int kProbeWaitMs = 150000;
@@ -34,35 +36,20 @@ constexpr int kProbeWaitMs = 150000;
 class ProgramInput : public testing::Test {
 protected:
     XDisplay display;
-    QTemporaryDir root;
+    sleevium::test::TestAccount account;
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        QDir dir;
-        ASSERT_TRUE(dir.mkpath(path("home/.config")) && dir.mkpath(path("runtime")) &&
-                    dir.mkpath(path("work")));
-        ASSERT_TRUE(QFile::setPermissions(path("runtime"),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
-    QString path(const char* name) const { return root.filePath(QLatin1String(name)); }
+    QString path(const char* name) const { return account.path(QLatin1String(name)); }
 
-    // A user's environment on the test's display: no print scheduler, so the machine's own
-    // is not asked for its printers.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), path("home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("home/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), path("no-cups"));
-        return env;
+        return account.environment(
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
     }
 
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments,
@@ -70,7 +57,7 @@ protected:
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(path("work"));
+        process->setWorkingDirectory(account.workDir());
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(kExitWaitMs)) << qPrintable(program);
         return process;
@@ -139,7 +126,7 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
     auto probe = start(QStringLiteral("dbus-run-session"),
                        {QStringLiteral("--"), QStringLiteral(SLEEVIUM_SYSTEM_PYTHON),
                         sleevium::test::sourceDir() + QStringLiteral("/tests/app/atspi_probe.py"),
-                        sleevium::test::programPath(), path("report.json")},
+                        sleevium::test::programPath(), path("report.json"), kTitle},
                        env);
     const bool finished = probe->waitForFinished(kProbeWaitMs);
     stop(*probe);
@@ -197,7 +184,7 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
         EXPECT_TRUE(press[QStringLiteral("closed")].toBool());
     }
     EXPECT_EQ(report[QStringLiteral("exitCode")], 0) << "ended by SIGTERM, saving";
-    EXPECT_TRUE(QFile::exists(path("home/Documents/Sleevium/sleevium.slv")));
+    EXPECT_TRUE(QFile::exists(account.settingsFile()));
 }
 
 TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)
@@ -258,7 +245,7 @@ TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
     image.fill(colour);
     QStringList files;
     for (int i = 0; i < c.files; ++i) {
-        files << root.filePath(QStringLiteral("dropped%1.png").arg(i));
+        files << account.path(QStringLiteral("dropped%1.png").arg(i));
         ASSERT_TRUE(image.save(files.last()));
     }
     auto app = start(sleevium::test::programPath(), {}, environment());
@@ -274,7 +261,7 @@ TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
     const QRect client = display.clientGeometry(windows.first());
     const QPoint target = client.topLeft() + QPoint(100, 170);
     const QPoint from = display.clientGeometry(sources.first()).center();
-    const QString shot = root.filePath(QStringLiteral("screen.png"));
+    const QString shot = account.path(QStringLiteral("screen.png"));
     const auto colourAtTarget = [&] {
         return display.screenshot(shot) ? QImage(shot).pixelColor(target) : QColor();
     };

@@ -3,6 +3,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "TestNames.h"
@@ -39,40 +40,13 @@ using test::XDisplay;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using test::kTitle;
 constexpr int kExitWaitMs = 30000;
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
 
-// One user's account: home, configuration, runtime folder and a working directory.
-class Account {
-public:
-    QTemporaryDir root;
-
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    QString config() const { return home() + QStringLiteral("/.config"); }
-    QString runtime() const { return root.filePath(QStringLiteral("runtime")); }
-    QString documents() const { return home() + QStringLiteral("/Documents"); }
-    QString dataFolder() const { return documents() + QStringLiteral("/Sleevium"); }
-    QString settingsFile() const { return dataFolder() + QStringLiteral("/sleevium.slv"); }
-    QString storeFile() const { return config() + QStringLiteral("/Sleevium/Sleevium.conf"); }
-    QString workDir(int n) const { return root.filePath(QStringLiteral("work%1").arg(n)); }
-
-    bool prepare() const
-    {
-        QDir dir;
-        bool ok = dir.mkpath(config()) && dir.mkpath(runtime()) && dir.mkpath(workDir(1)) &&
-                  dir.mkpath(workDir(2));
-        return ok && QFile::setPermissions(runtime(),
-                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString stored(const QString& key) const
-    {
-        return QSettings(storeFile(), QSettings::IniFormat).value(key).toString();
-    }
-};
+using Account = test::TestAccount;
 
 class ProgramTest : public testing::Test {
 protected:
@@ -83,8 +57,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(account.root.isValid());
-        ASSERT_TRUE(account.prepare());
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
@@ -104,17 +77,8 @@ protected:
     QProcessEnvironment environmentOf(const Account& who,
                                       const QString& locale = QStringLiteral("C.UTF-8")) const
     {
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), who.home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), who.config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), who.runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
-        return env;
+        return who.environment(display.clientEnvironment(QProcessEnvironment::systemEnvironment()),
+                               locale);
     }
 
     std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
@@ -430,7 +394,7 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
     for (const bool unset : {true, false}) {
         SCOPED_TRACE(unset ? "runtime folder unset" : "another runtime folder");
         QProcessEnvironment env = environmentOf(account);
-        const QString otherRuntime = account.root.filePath(QStringLiteral("runtime2"));
+        const QString otherRuntime = account.path(QStringLiteral("runtime2"));
         ASSERT_TRUE(QDir().mkpath(otherRuntime));
         QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (unset)
@@ -445,7 +409,7 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
 
     // Another home writes another settings file: both run.
     Account other;
-    ASSERT_TRUE(other.root.isValid() && other.prepare());
+    ASSERT_TRUE(other.isValid());
     auto neighbour = launchWith(environmentOf(other), other.workDir(1));
     for (QProcess* copy : {neighbour.get(), first.get()}) {
         SCOPED_TRACE(copy == first.get() ? "first" : "neighbour");
@@ -758,10 +722,8 @@ QByteArray fileWithFirstLine75()
 // Any byte but those a number may start with, so that no line of it is a number.
 QByteArray randomBytesWithoutNumbers(qsizetype count, quint32 seed)
 {
-    QByteArray bytes(count, '\0');
+    QByteArray bytes = test::pseudoRandomBytes(count, seed);
     for (char& c : bytes) {
-        seed = seed * 1103515245 + 12345;
-        c = char(seed >> 24);
         if ((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' ||
             c == '\t')
             c = '#';
@@ -806,10 +768,10 @@ protected:
     {
         QProcess chown;
         chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root.path()});
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
         return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
-               QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
-                                                              QFile::ReadOther | QFile::ExeOther);
+               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
+                                                         QFile::ReadOther | QFile::ExeOther);
     }
 
     // Plants the damage under the name; the device node is the test's own.
@@ -846,7 +808,7 @@ protected:
         }
     }
 
-    QString node() const { return account.root.filePath(QStringLiteral("zero-node")); }
+    QString node() const { return account.path(QStringLiteral("zero-node")); }
 };
 
 TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)

@@ -3,10 +3,12 @@
 // read at the size the screen needs, the icon in every size the resource folder has.
 
 #include "app/WindowPictures.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;

@@ -3,7 +3,8 @@
 """What a screen reader sees of Sleevium, read over AT-SPI.
 
 Run inside a D-Bus session of its own (dbus-run-session) on a private X display, with
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Starts the program given as the only argument, reads
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1: atspi_probe.py PROGRAM REPORT TITLE. Starts the program,
+finds its window by its title, reads
 the role, name, description, relations and actions of every control of its window, presses
 each preview through its accessible action, records the dialog that opens and cancels it
 through its Cancel button, then ends the program with SIGTERM. Writes one JSON object to the
@@ -23,7 +24,7 @@ import pyatspi
 OVERALL_SECONDS = 100
 WAIT_SECONDS = 30
 POLL_SECONDS = 0.1
-TITLE = "Sleevium 8.31"
+TITLE = None  # the window title, given on the command line
 PREVIEWS = ["Cover 1 picture", "Cover 2 picture"]
 
 
@@ -169,9 +170,11 @@ def run(program):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: atspi_probe.py PROGRAM REPORT", file=sys.stderr)
+    global TITLE
+    if len(sys.argv) != 4:
+        print("usage: atspi_probe.py PROGRAM REPORT TITLE", file=sys.stderr)
         return 2
+    TITLE = sys.argv[3]
 
     def give_up(signum, frame):
         raise Failure("gave up after %d seconds" % OVERALL_SECONDS)

@@ -3,6 +3,7 @@
 #include "cover/CoverPrinting.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "TestNames.h"
 #include "TestPictures.h"
 #include "model/NumberRules.h"
 #include "platform/CommonDialog.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;

@@ -3,6 +3,7 @@
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "PrintedPdf.h"
+#include "TestNames.h"
 #include "TestPictures.h"
 #include "cover/CoverPrinting.h"
 #include "model/NumberRules.h"
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

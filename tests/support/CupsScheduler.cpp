@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -226,7 +227,10 @@ bool CupsScheduler::start()
     m_cupsd->setStandardOutputFile(m_root.path() + QStringLiteral("/log/cupsd.out"));
     // A test program that crashes takes its scheduler with it.
     m_cupsd->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_cupsd->start(QStringLiteral("cupsd"),
+    // Debian puts the scheduler in /usr/sbin, which is not on a normal user's search path.
+    const QString cupsd = QStandardPaths::findExecutable(
+        QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    m_cupsd->start(cupsd.isEmpty() ? QStringLiteral("cupsd") : cupsd,
                    {QStringLiteral("-f"), QStringLiteral("-c"),
                     m_root.path() + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
                     m_root.path() + QStringLiteral("/cups-files.conf")});
