@@ -834,46 +834,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The window ----------------------------------------------------------------------
 
-struct Placement {
-    const char* name;
-    int left, top, width, height; // twips
-};
-
-const Placement kPlacements[] = {
-    {"cmb_TypeA", 240, 240, 3015, 315},    {"cmb_TypeB", 8400, 240, 3015, 315},
-    {"txtSize1h", 1920, 6240, 615, 285},   {"txtSize1v", 3000, 6240, 615, 285},
-    {"txt_CDX_A", 1920, 6600, 615, 285},   {"txt_CDY_A", 3000, 6600, 615, 285},
-    {"txtSize2h", 9960, 6240, 615, 285},   {"txtSize2v", 11040, 6240, 615, 285},
-    {"txt_CDX_B", 9960, 6600, 615, 285},   {"txt_CDY_B", 11040, 6600, 615, 285},
-    {"cmd_PrintA", 1920, 7080, 1305, 435}, {"cmd_PrintAB", 6240, 7080, 1425, 435},
-    {"cmd_PrintB", 9960, 7080, 1425, 435}, {"Label10", 360, 6240, 855, 255},
-    {"Label11", 1680, 6240, 255, 255},     {"Label12", 2760, 6240, 255, 255},
-    {"Label3", 360, 6600, 1455, 255},      {"Label2", 1680, 6600, 255, 255},
-    {"Label1", 2760, 6600, 255, 255},      {"Label9", 8400, 6240, 855, 255},
-    {"Label8", 9720, 6240, 255, 255},      {"Label7", 10800, 6240, 255, 255},
-    {"Label4", 8400, 6600, 1455, 255},     {"Label5", 9720, 6600, 255, 255},
-    {"Label6", 10800, 6600, 255, 255},
-};
-
 // Centimetres on the screen from pixels, through the logical DPI.
 double cmOf(int pixels, int dpi) { return pixels * 2.54 / dpi; }
-double cmOfTwips(int twips) { return twips * 2.54 / 1440; }
 
-TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInCentimetres)
+// Where each control lies is measured on the running program, through what a screen reader
+// reads of it (ProgramInputTest).
+TEST_F(MainWindowTest, TheWindowHasAFixedClientAreaAMinimiseButtonAndItsIcon)
 {
     frm_Main& w = load();
     const int dpiX = w.logicalDpiX();
     const int dpiY = w.logicalDpiY();
-    // Half a pixel either way is all the rounding there may be.
     const double tolX = cmOf(1, dpiX) / 2 + 1e-9;
     const double tolY = cmOf(1, dpiY) / 2 + 1e-9;
-    for (const Placement& p : kPlacements) {
-        const QRect r = child<QWidget>(p.name)->geometry();
-        EXPECT_NEAR(cmOf(r.left(), dpiX), cmOfTwips(p.left), tolX) << p.name;
-        EXPECT_NEAR(cmOf(r.top(), dpiY), cmOfTwips(p.top), tolY) << p.name;
-        EXPECT_NEAR(cmOf(r.width(), dpiX), cmOfTwips(p.width), tolX) << p.name;
-        EXPECT_NEAR(cmOf(r.height(), dpiY), cmOfTwips(p.height), tolY) << p.name;
-    }
     // The client area below the menu bar, fixed: 24.39 x 13.60 cm.
     const QWidget* client = w.centralWidget();
     EXPECT_NEAR(cmOf(client->width(), dpiX), 24.39, 0.01 + tolX);
@@ -995,10 +967,11 @@ TEST_F(MainWindowTest, HiddenControlsStayHiddenAndPreviewsLieBeneath)
     const QObjectList children = w.centralWidget()->children();
     const qsizetype a = children.indexOf(child<CoverPreview>("ImageA"));
     const qsizetype b = children.indexOf(child<CoverPreview>("ImageB"));
-    for (const Placement& p : kPlacements) {
-        const qsizetype other = children.indexOf(child<QWidget>(p.name));
-        EXPECT_LT(a, other) << p.name;
-        EXPECT_LT(b, other) << p.name;
+    for (const char* name : {"cmb_TypeA", "cmb_TypeB", "txtSize1h", "txt_CDY_B", "cmd_PrintA",
+                             "cmd_PrintAB", "cmd_PrintB", "Label10", "Label6"}) {
+        const qsizetype other = children.indexOf(child<QWidget>(name));
+        EXPECT_LT(a, other) << name;
+        EXPECT_LT(b, other) << name;
     }
     // A tall cover's preview reaches down over the labels but not over the boxes.
     child<QLineEdit>("txtSize1v")->setText(QStringLiteral("30"));

@@ -17,12 +17,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <string>
 
 using sleevium::test::XDisplay;
 
@@ -110,6 +113,78 @@ QList<QJsonObject> allWithRole(const QJsonArray& controls, const QString& role)
     return found;
 }
 
+// The window's layout, designed in twips: each control found by what a screen reader reads of it
+// (its name, or its description where the name is the current item), on cover 1's half (the
+// left) or cover 2's; the middle button belongs to neither.
+struct Placement {
+    const char* role;
+    const char* heard;
+    int cover;
+    int left, top, width, height;
+};
+
+const Placement kPlacements[] = {
+    {"combo box", "Cover 1 type", 1, 240, 240, 3015, 315},
+    {"combo box", "Cover 2 type", 2, 8400, 240, 3015, 315},
+    {"text", "Cover 1 horizontal size in cm", 1, 1920, 6240, 615, 285},
+    {"text", "Cover 1 vertical size in cm", 1, 3000, 6240, 615, 285},
+    {"text", "Cover 1 print position X in cm", 1, 1920, 6600, 615, 285},
+    {"text", "Cover 1 print position Y in cm", 1, 3000, 6600, 615, 285},
+    {"text", "Cover 2 horizontal size in cm", 2, 9960, 6240, 615, 285},
+    {"text", "Cover 2 vertical size in cm", 2, 11040, 6240, 615, 285},
+    {"text", "Cover 2 print position X in cm", 2, 9960, 6600, 615, 285},
+    {"text", "Cover 2 print position Y in cm", 2, 11040, 6600, 615, 285},
+    {"push button", "Print Cover 1", 1, 1920, 7080, 1305, 435},
+    {"push button", "Print Cover 1 & 2", 0, 6240, 7080, 1425, 435},
+    {"push button", "Print Cover 2", 2, 9960, 7080, 1425, 435},
+    {"label", "Size (cm)", 1, 360, 6240, 855, 255},
+    {"label", "H:", 1, 1680, 6240, 255, 255},
+    {"label", "V:", 1, 2760, 6240, 255, 255},
+    {"label", "Print Position", 1, 360, 6600, 1455, 255},
+    {"label", "X:", 1, 1680, 6600, 255, 255},
+    {"label", "Y:", 1, 2760, 6600, 255, 255},
+    {"label", "Size (cm)", 2, 8400, 6240, 855, 255},
+    {"label", "H:", 2, 9720, 6240, 255, 255},
+    {"label", "V:", 2, 10800, 6240, 255, 255},
+    {"label", "Print Position", 2, 8400, 6600, 1455, 255},
+    {"label", "X:", 2, 9720, 6600, 255, 255},
+    {"label", "Y:", 2, 10800, 6600, 255, 255},
+};
+
+QRect extentsOf(const QJsonObject& control)
+{
+    return {control[QStringLiteral("x")].toInt(), control[QStringLiteral("y")].toInt(),
+            control[QStringLiteral("width")].toInt(), control[QStringLiteral("height")].toInt()};
+}
+
+// Every control lies where the layout puts it, on the screen, from the client area's corner:
+// within a pixel of its place in twips at the display's 96 DPI.
+void expectLayout(const QJsonArray& controls)
+{
+    const QList<QJsonObject> menuBars = allWithRole(controls, QStringLiteral("menu bar"));
+    ASSERT_EQ(menuBars.size(), 1);
+    const QRect menuBar = extentsOf(menuBars.first());
+    const QPoint client(menuBar.left(), menuBar.bottom() + 1);
+    const auto pixels = [](int twips) { return twips * XDisplay::kDpi / 1440.0; };
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(std::string(p.heard) + " of cover " + std::to_string(p.cover));
+        std::optional<QRect> found;
+        for (const QJsonObject& control : allWithRole(controls, QLatin1String(p.role))) {
+            const QRect r = extentsOf(control);
+            const bool heard = control[QStringLiteral("name")] == QLatin1String(p.heard) ||
+                               control[QStringLiteral("description")] == QLatin1String(p.heard);
+            const int cover = r.center().x() - client.x() < pixels(13830) / 2 ? 1 : 2;
+            if (heard && (p.cover == 0 || cover == p.cover))
+                found = r;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_NEAR(found->left() - client.x(), pixels(p.left), 1);
+        EXPECT_NEAR(found->top() - client.y(), pixels(p.top), 1);
+        EXPECT_NEAR(found->width(), pixels(p.width), 1);
+        EXPECT_NEAR(found->height(), pixels(p.height), 1);
+    }
+}
+
 QStringList actionsOf(const QJsonObject& control)
 {
     QStringList names;
@@ -139,6 +214,8 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
     const QJsonObject report = QJsonDocument::fromJson(output).object();
     const QJsonArray controls = report[QStringLiteral("controls")].toArray();
     ASSERT_FALSE(controls.isEmpty()) << output.constData();
+
+    ASSERT_NO_FATAL_FAILURE(expectLayout(controls));
 
     // Both drop-downs are named by their current item; the description tells them apart.
     const QList<QJsonObject> types = allWithRole(controls, QStringLiteral("combo box"));

@@ -4,13 +4,12 @@
 
 Run inside a D-Bus session of its own (dbus-run-session) on a private X display, with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1: atspi_probe.py PROGRAM REPORT TITLE. Starts the program,
-finds its window by its title, reads
-the role, name, description, relations and actions of every control of its window, presses
-each preview through its accessible action, records the dialog that opens and cancels it
-through its Cancel button, then ends the program with SIGTERM. Writes one JSON object to the
-report file given as the second argument (standard output is shared with the accessibility
-bus's own daemons); progress goes to standard error. Every wait is bounded, and the whole run
-ends after OVERALL_SECONDS whatever happens.
+finds its window by its title, reads the role, name, description, relations, actions and place
+on the screen of every control of its window, presses each preview through its accessible
+action, records the dialog that opens and cancels it through its Cancel button, then ends the
+program with SIGTERM. Writes one JSON object to the report file (standard output is shared with
+the accessibility bus's own daemons); progress goes to standard error. Every wait is bounded,
+and the whole run ends after OVERALL_SECONDS whatever happens.
 """
 
 import json
@@ -104,6 +103,8 @@ def describe(accessible):
         "actions": action_names(accessible),
         "x": extents.x,
         "y": extents.y,
+        "width": extents.width,
+        "height": extents.height,
     }
 
 
@@ -158,6 +159,7 @@ def run(program):
             "filled drop-downs",
             lambda: find(window, lambda a: a.getRoleName() == "combo box" and a.name),
         )
+        report["window"] = describe(window)
         report["controls"] = controls(window)
         report["presses"] = [press_preview(app, name) for name in PREVIEWS]
         process.send_signal(signal.SIGTERM)
