@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WALLPAPERS = sorted(
     os.path.join("/usr/share/backgrounds", name)
     for name in ("2004default.jpg", "firstgeneration.jpg", "rhythm.jpg", "string.jpg",
@@ -294,26 +295,17 @@ class Bench:
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             env.pop(name, None)
         program = os.path.join(self.build, "sleevium")
-        bare = self.tool("bench_bare_window")
+        plain = [self.tool("bench_plain_window"),
+                 os.path.join(ROOT, "src", "app", "resources", "placeholder.jpg")]
         probe = self.tool("bench_startup_probe")
-        # The program's window size first, for the bare window.
-        _, out, _ = run([probe, "1", program], env=env)
-        width, height = int(values(out, "width")[0]), int(values(out, "height")[0])
-        rounds = self.runs * 3
-        # The goal's yardstick, then three for the record: the bare window with one empty
-        # child (Qt then starts its accessibility bridge, and with it D-Bus, before the map
-        # request), with one caption (the cost of a window's first text) and with a menu bar
-        # like the program's.
-        print("| session bus | window | program | bare QMainWindow | ratio | bare with one "
-              "empty child | program ÷ that | bare with one caption | program ÷ that | bare "
-              "with a menu bar | program ÷ that | first frame: program | bare | ratio |\n"
-              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+        rounds = max(41, self.runs * 9)
+        print(f"{rounds} rounds, the two programs in turn.\n")
+        print("| session bus | program | plain window | ratio | first frame: program | plain "
+              "window | ratio |\n|---|---|---|---|---|---|---|")
         for label, prefix in (("none (as the tests run)", []),
                               ("one of its own (as a desktop session has)",
                                ["dbus-run-session", "--"])):
-            size = [str(width), str(height)]
-            programs = [[program], [bare, *size], [bare, *size, "--child"],
-                        [bare, *size, "--caption"], [bare, *size, "--menu-bar"]]
+            programs = [[program], plain]
             command = [probe, str(rounds + 1)]
             for argv in programs:
                 command += [*argv, "--"]
@@ -325,15 +317,11 @@ class Bench:
                 m = re.match(r"program=(\d) ms=([0-9.]+) painted=([0-9.]+)", line)
                 times[int(m.group(1))].append(float(m.group(2)))
                 painted[int(m.group(1))].append(float(m.group(3)))
-            program_ms, bare_ms, child_ms, caption_ms, menu_ms = (
-                med(times[p]) for p in range(len(programs)))
-            program_paint, bare_paint = med(painted[0]), med(painted[1])
-            self.row(label, f"{width} × {height}", f"{program_ms:.1f} ms", f"{bare_ms:.1f} ms",
-                     f"**{program_ms / bare_ms:.2f}**", f"{child_ms:.1f} ms",
-                     f"{program_ms / child_ms:.2f}", f"{caption_ms:.1f} ms",
-                     f"{program_ms / caption_ms:.2f}", f"{menu_ms:.1f} ms",
-                     f"{program_ms / menu_ms:.2f}", f"{program_paint:.1f} ms",
-                     f"{bare_paint:.1f} ms", f"{program_paint / bare_paint:.2f}")
+            program_ms, plain_ms = med(times[0]), med(times[1])
+            program_paint, plain_paint = med(painted[0]), med(painted[1])
+            self.row(label, f"{program_ms:.1f} ms", f"{plain_ms:.1f} ms",
+                     f"**{program_ms / plain_ms:.2f}**", f"{program_paint:.1f} ms",
+                     f"{plain_paint:.1f} ms", f"{program_paint / plain_paint:.2f}")
 
     # --- 4. memory --------------------------------------------------------------------------
     def memory(self):

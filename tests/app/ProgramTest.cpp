@@ -801,8 +801,13 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
             file.close();
-            ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
-            ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+            // Root's file to the program run as nobody; a user's own file closed to all.
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+                ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+            } else {
+                ASSERT_EQ(::chmod(targetName.constData(), 0), 0);
+            }
         } else {
             FAIL() << "unknown kind";
         }
@@ -814,10 +819,12 @@ protected:
 TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
 {
     const std::string kind = GetParam().kind;
+    if (kind == "link to a device node" && ::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
     ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
     QStringList wrapper;
-    if (kind == "unreadable file") {
+    if (kind == "unreadable file" && ::geteuid() == 0) {
         ASSERT_TRUE(giveAccountToNobody());
         wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
                    QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
