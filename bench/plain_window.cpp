@@ -3,8 +3,9 @@
 // window of the program's client size with its menu bar (one menu, two items), two drop-downs
 // of the twelve type names, eight line boxes, three buttons, the twelve captions in the label
 // font and two previews showing the placeholder decoded at the preview's size. No settings file,
-// no single-copy lock, no printing.
-// Usage: bench_plain_window PLACEHOLDER.jpg
+// no single-copy lock, no printing. Built twice: bench_plain_window_cups also links what the
+// program prints with, Qt's print support and libcups, and so loads them at start-up.
+// Usage: bench_plain_window[_cups] PLACEHOLDER.jpg
 #include <QApplication>
 #include <QComboBox>
 #include <QImageReader>
@@ -14,6 +15,11 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+
+#ifdef SLEEVIUM_PLAIN_WITH_CUPS
+#include <QPrinterInfo>
+#include <cups/cups.h>
+#endif
 
 namespace {
 
@@ -100,6 +106,11 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
+#ifdef SLEEVIUM_PLAIN_WITH_CUPS
+    // Never true: the calls only keep both libraries linked.
+    if (argv[1][0] == '\0')
+        return cupsUser()[0] + int(QPrinterInfo::availablePrinterNames().size());
+#endif
     const QString placeholder = QString::fromLocal8Bit(argv[1]);
     static char name[] = "plain-window";
     static char* fixedArgv[] = {name, nullptr};

@@ -295,17 +295,20 @@ class Bench:
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             env.pop(name, None)
         program = os.path.join(self.build, "sleevium")
-        plain = [self.tool("bench_plain_window"),
-                 os.path.join(ROOT, "src", "app", "resources", "placeholder.jpg")]
+        placeholder = os.path.join(ROOT, "src", "app", "resources", "placeholder.jpg")
+        plain = [self.tool("bench_plain_window"), placeholder]
+        # For the record: the same window linking what the program prints with.
+        plain_cups = [self.tool("bench_plain_window_cups"), placeholder]
         probe = self.tool("bench_startup_probe")
         rounds = max(41, self.runs * 9)
-        print(f"{rounds} rounds, the two programs in turn.\n")
-        print("| session bus | program | plain window | ratio | first frame: program | plain "
-              "window | ratio |\n|---|---|---|---|---|---|---|")
+        print(f"{rounds} rounds, the programs in turn.\n")
+        print("| session bus | program | plain window | ratio | plain window linking Qt's print "
+              "support and libcups | its ratio | first frame: program | plain window | ratio |\n"
+              "|---|---|---|---|---|---|---|---|---|")
         for label, prefix in (("none (as the tests run)", []),
                               ("one of its own (as a desktop session has)",
                                ["dbus-run-session", "--"])):
-            programs = [[program], plain]
+            programs = [[program], plain, plain_cups]
             command = [probe, str(rounds + 1)]
             for argv in programs:
                 command += [*argv, "--"]
@@ -317,10 +320,11 @@ class Bench:
                 m = re.match(r"program=(\d) ms=([0-9.]+) painted=([0-9.]+)", line)
                 times[int(m.group(1))].append(float(m.group(2)))
                 painted[int(m.group(1))].append(float(m.group(3)))
-            program_ms, plain_ms = med(times[0]), med(times[1])
+            program_ms, plain_ms, cups_ms = med(times[0]), med(times[1]), med(times[2])
             program_paint, plain_paint = med(painted[0]), med(painted[1])
             self.row(label, f"{program_ms:.1f} ms", f"{plain_ms:.1f} ms",
-                     f"**{program_ms / plain_ms:.2f}**", f"{program_paint:.1f} ms",
+                     f"**{program_ms / plain_ms:.2f}**", f"{cups_ms:.1f} ms",
+                     f"{cups_ms / plain_ms:.2f}", f"{program_paint:.1f} ms",
                      f"{plain_paint:.1f} ms", f"{program_paint / plain_paint:.2f}")
 
     # --- 4. memory --------------------------------------------------------------------------

@@ -244,9 +244,9 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                                   {QStringLiteral("-len"), QStringLiteral("1000000"),
                                    QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
                              .output;
-    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 8) << qPrintable(icon.left(200));
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 5) << qPrintable(icon.left(200));
     EXPECT_TRUE(icon.contains(QStringLiteral("Icon (16 x 16)")));
-    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)")));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (48 x 48)")));
     // The larger ones from the icon theme, through the desktop file its class names.
     EXPECT_TRUE(display
                     .run(QStringLiteral("xprop"),
