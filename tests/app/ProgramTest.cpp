@@ -872,6 +872,9 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     if (fileLeftAlone) {
         EXPECT_EQ(typeOf(account.settingsFile()), kind == "FIFO" ? S_IFIFO : S_IFLNK);
     } else {
+        // The save keeps the file's mode: a user's own closed file is opened for reading here.
+        if (kind == "unreadable file" && ::geteuid() != 0)
+            QFile::setPermissions(account.settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
         // Only the lines that are numbers were taken; an unreadable file was not read.
         EXPECT_EQ(readAll(account.settingsFile()),
                   kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());
