@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SingleCopyGuard.h"
 
+#include "SharedFolderLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -47,17 +49,39 @@ QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
     return folder.isEmpty() ? QString() : QDir(folder).filePath(lockNameFor(settingsFile));
 }
 
-bool SingleCopyGuard::anotherCopyRunning(const QString& settingsFile)
+QString SingleCopyGuard::recallAddressFor(const QString& settingsFile) const
 {
-    if (m_held)
-        return false;
-    const QString path = lockPathFor(settingsFile);
-    const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
-    if (taken == Take::HeldElsewhere)
-        return true;
-    if (taken == Take::Failed)
-        sayStartingAnyway();
-    return false;
+    QString path = lockPathFor(settingsFile);
+    if (path.isEmpty())
+        return {};
+    path.chop(QStringLiteral(".lock").size());
+    return path + QStringLiteral(".socket");
+}
+
+RunningCopy SingleCopyGuard::runningCopy(const QString& settingsFile)
+{
+    if (!m_held) {
+        const QString path = lockPathFor(settingsFile);
+        const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
+        if (taken == Take::HeldElsewhere)
+            return RunningCopy::OfThisUser;
+        if (taken == Take::Failed)
+            sayStartingAnyway();
+    }
+    if (!m_folderLock) {
+        auto lock = std::make_shared<SharedFolderLock>();
+        const QString folder = QFileInfo(canonicalSettingsPath(settingsFile)).absolutePath();
+        switch (lock->take(folder)) {
+        case SharedFolderLock::Take::Taken:
+            m_folderLock = std::move(lock);
+            break;
+        case SharedFolderLock::Take::HeldElsewhere:
+            return RunningCopy::Elsewhere;
+        case SharedFolderLock::Take::Failed:
+            break;
+        }
+    }
+    return RunningCopy::None;
 }
 
 } // namespace sleevium

@@ -7,13 +7,27 @@
 
 namespace sleevium {
 
+class SharedFolderLock;
+
+// Which copy of the program already runs on a settings file.
+enum class RunningCopy {
+    None,
+    // A copy of this user's: its window can be brought back.
+    OfThisUser,
+    // A copy that holds the lock beside the settings file: another user's whose data folder is
+    // the same shared folder, or one on another computer that shares it.
+    Elsewhere,
+};
+
 // The lock that keeps a second copy of the program from running on the same settings file.
 // One lock per settings file (its canonical path, hashed, names the lock), so copies that
 // write different files (other homes) run side by side, and copies with a different
 // environment that write the same file do not. Held from the first successful check to the
 // end of the process; a lock left by a copy that was killed is taken over. On POSIX systems
 // it is the kernel's (flock on the lock file), which ends with the process that holds it, so
-// a copy killed at any moment leaves nothing that stops the next start.
+// a copy killed at any moment leaves nothing that stops the next start. Beside it a second lock
+// lies next to the settings file, which every user of that folder can take, so that one copy at
+// a time writes the file whoever runs it.
 class SingleCopyGuard {
 public:
     // A folder the lock may go into; `create` makes it (mode 0700) when it is missing.
@@ -39,12 +53,21 @@ public:
     SingleCopyGuard(const SingleCopyGuard&) = delete;
     SingleCopyGuard& operator=(const SingleCopyGuard&) = delete;
 
-    // True when another live copy holds the lock of this settings file. Without a safe
-    // place for the lock, or when it cannot be made, the program starts anyway and says so.
-    bool anotherCopyRunning(const QString& settingsFile);
+    // Which live copy holds a lock of this settings file; with None this copy holds both from
+    // now on. Without a safe place for the per-user lock, or when it cannot be made, the program
+    // starts anyway and says so; the lock beside the file is left out without a word where the
+    // folder cannot be written (nothing can be saved there then either).
+    RunningCopy runningCopy(const QString& settingsFile);
+    bool anotherCopyRunning(const QString& settingsFile)
+    {
+        return runningCopy(settingsFile) != RunningCopy::None;
+    }
 
     // Where the lock is (or would be) for this settings file; empty without a safe place.
     QString lockPathFor(const QString& settingsFile) const;
+    // Where the copy that holds the lock listens for a later start of this user's, beside the
+    // lock; empty without a safe place.
+    QString recallAddressFor(const QString& settingsFile) const;
 
 private:
     // The lock as the system keeps it; defined per system.
@@ -54,6 +77,8 @@ private:
 
     std::vector<Place> m_places;
     std::unique_ptr<Held> m_held;
+    // Shared: the per-system files that make and end the guard need not know its type.
+    std::shared_ptr<SharedFolderLock> m_folderLock;
 };
 
 } // namespace sleevium

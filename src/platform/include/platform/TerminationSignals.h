@@ -7,7 +7,7 @@ class QSocketNotifier;
 
 namespace sleevium {
 
-// Turns SIGTERM and SIGHUP into a Qt signal on the user-interface thread: the signal
+// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal on the user-interface thread: the signal
 // handler only writes a byte to a pipe, a socket notifier reads it in the event loop.
 class TerminationSignals : public QObject {
     Q_OBJECT
