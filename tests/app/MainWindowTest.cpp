@@ -95,7 +95,8 @@ class MainWindowTest : public testing::Test {
 protected:
     QTemporaryDir documents;
     int endCount = 0;
-    bool anotherCopy = false;
+    RunningCopy runningCopy = RunningCopy::None;
+    QStringList recalled;
     QString documentsPath;
     std::unique_ptr<frm_Main> window;
 
@@ -117,7 +118,8 @@ protected:
     {
         window = std::make_unique<frm_Main>(MainWindowServices{
             [this] { return documentsPath; },
-            [this](const QString&) { return anotherCopy; },
+            [this](const QString&) { return runningCopy; },
+            [this](const QString& settingsFile) { recalled << settingsFile; },
             [this] { ++endCount; },
         });
         return *window;
@@ -189,33 +191,57 @@ TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
     EXPECT_EQ(text("txt_CDY_B"), QStringLiteral("14"));
 }
 
-TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
+// A failed save at the close offers Retry and Close; it says that changes are lost only when
+// there were some. A Retry once the way is free saves, making the folder as start-up would.
+TEST_F(MainWindowTest, AFailedSaveAtTheCloseOffersRetryAndClose)
 {
-    writeAll(dataFolder(), "not a folder");
-    frm_Main& w = load();
-    EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
-    EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
-    BoxSeen told;
-    int endsBeforeTheBoxWasAnswered = -1;
-    test::ModalDialogDriver driver([&](QWidget* dialog) {
-        endsBeforeTheBoxWasAnswered = endCount;
-        answer(&told, QMessageBox::Ok)(dialog);
-    });
-    w.close();
-    EXPECT_EQ(driver.handledCount(), 1);
-    EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
-    EXPECT_EQ(told.caption, test::kTitle);
-    EXPECT_EQ(told.icon, QMessageBox::Warning);
-    EXPECT_EQ(told.buttons, QMessageBox::Ok);
-    const QString path = QDir::toNativeSeparators(settingsFile());
-    EXPECT_TRUE(told.text.startsWith(
-        QStringLiteral("The settings could not be saved to \"%1\": ").arg(path)))
-        << told.text.toStdString();
-    EXPECT_TRUE(told.text.endsWith(
-        QStringLiteral(". The positions and sizes changed since the last start are lost.")))
-        << told.text.toStdString();
-    EXPECT_EQ(endCount, 1);
-    EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited, then Retry" : "unchanged, then Close");
+        writeAll(dataFolder(), "not a folder");
+        endCount = 0;
+        frm_Main& w = load();
+        EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
+        EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
+        if (edited)
+            QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+        std::vector<BoxSeen> told;
+        int endsBeforeTheBoxWasAnswered = -1;
+        test::ModalDialogDriver driver([&](QWidget* dialog) {
+            endsBeforeTheBoxWasAnswered = endCount;
+            told.emplace_back();
+            if (edited && told.size() == 1) {
+                // The user clears the way, then retries.
+                QFile::remove(dataFolder());
+                answer(&told.back(), QMessageBox::Retry)(dialog);
+            } else {
+                answer(&told.back(), QMessageBox::Close)(dialog);
+            }
+        });
+        w.close();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
+        EXPECT_EQ(told[0].caption, test::kTitle);
+        EXPECT_EQ(told[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(told[0].buttons, QMessageBox::Retry | QMessageBox::Close);
+        EXPECT_EQ(told[0].defaultButton, QMessageBox::Retry);
+        const QString path = QDir::toNativeSeparators(settingsFile());
+        EXPECT_TRUE(told[0].text.startsWith(
+            QStringLiteral("The settings could not be saved to \"%1\": ").arg(path)))
+            << told[0].text.toStdString();
+        EXPECT_EQ(told[0].text.endsWith(QStringLiteral(
+                      ". The positions and sizes changed since the last start are lost.")),
+                  edited)
+            << told[0].text.toStdString();
+        EXPECT_EQ(endCount, 1);
+        if (edited) {
+            EXPECT_EQ(readAll(settingsFile()).left(6), QByteArray("12.15\r"));
+        } else {
+            EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
+        }
+        window.reset();
+        QDir(dataFolder()).removeRecursively();
+        QFile::remove(dataFolder());
+    }
 }
 
 TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
@@ -225,12 +251,11 @@ TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
     EXPECT_TRUE(w.dataFolder().isEmpty());
     EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("2.54"));
     BoxSeen told;
-    test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+    test::ModalDialogDriver driver(answer(&told, QMessageBox::Close));
     w.close();
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_EQ(told.text, QStringLiteral("The settings could not be saved: there is no folder to "
-                                        "keep them in. The positions and sizes changed since "
-                                        "the last start are lost."));
+                                        "keep them in."));
     EXPECT_EQ(endCount, 1);
 }
 
@@ -284,16 +309,35 @@ TEST_F(MainWindowTest, ATerminationWhileAFailedSaveIsToldEndsAtOnce)
     EXPECT_EQ(endCount, 1);
 }
 
+// A copy of this user's is asked for its window, silently; one of another user's (or on
+// another computer) cannot be, and a box says why this one ends.
 TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
 {
-    anotherCopy = true;
-    frm_Main& w = create();
-    EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
-    EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "the folder comes before the check";
-    EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
-    EXPECT_TRUE(w.windowTitle().isEmpty());
-    EXPECT_FALSE(QFile::exists(settingsFile()));
-    EXPECT_EQ(endCount, 0) << "the caller ends the program";
+    for (const RunningCopy other : {RunningCopy::OfThisUser, RunningCopy::Elsewhere}) {
+        const bool mine = other == RunningCopy::OfThisUser;
+        SCOPED_TRACE(mine ? "this user's" : "elsewhere");
+        runningCopy = other;
+        recalled.clear();
+        BoxSeen told;
+        test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+        frm_Main& w = create();
+        EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+        EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "the folder comes before the check";
+        EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
+        EXPECT_TRUE(w.windowTitle().isEmpty());
+        EXPECT_FALSE(QFile::exists(settingsFile()));
+        EXPECT_EQ(endCount, 0) << "the caller ends the program";
+        EXPECT_EQ(recalled, mine ? QStringList{settingsFile()} : QStringList());
+        EXPECT_EQ(driver.handledCount(), mine ? 0 : 1);
+        if (!mine) {
+            EXPECT_EQ(told.caption, test::kTitle);
+            EXPECT_EQ(told.text,
+                      QStringLiteral("Sleevium is already running with the settings file \"%1\" "
+                                     "for another user or on another computer. Only one copy at a "
+                                     "time can keep its settings there, so this one ends.")
+                          .arg(QDir::toNativeSeparators(settingsFile())));
+        }
+    }
 }
 
 // A save cut short by a kill leaves its temporary file; the next start removes exactly
@@ -326,11 +370,11 @@ TEST_F(MainWindowTest, StartUpRemovesOnlyTheSavesOwnLeftovers)
 
     // A second copy must not touch the first copy's save in flight.
     ASSERT_NO_FATAL_FAILURE(plant());
-    anotherCopy = true;
+    runningCopy = RunningCopy::OfThisUser;
     EXPECT_EQ(create().frm_Main_Load(), frm_Main::LoadResult::EndProgram);
     EXPECT_TRUE(QFile::exists(dataFolder() + u'/' + leftover));
 
-    anotherCopy = false;
+    runningCopy = RunningCopy::None;
     load();
     EXPECT_FALSE(QFile::exists(dataFolder() + u'/' + leftover));
     for (const QString& name : kept)

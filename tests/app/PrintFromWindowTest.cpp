@@ -55,8 +55,11 @@ protected:
         ASSERT_TRUE(scheduler && scheduler->isRunning());
         jobsBefore = scheduler->jobCount();
         ASSERT_TRUE(documents.isValid());
-        window = std::make_unique<frm_Main>(MainWindowServices{
-            [this] { return documents.path(); }, [](const QString&) { return false; }, [] {}});
+        window = std::make_unique<frm_Main>(
+            MainWindowServices{[this] { return documents.path(); },
+                               [](const QString&) { return RunningCopy::None; },
+                               {},
+                               [] {}});
         ASSERT_EQ(window->frm_Main_Load(), frm_Main::LoadResult::Show);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

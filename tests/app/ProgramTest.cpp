@@ -22,9 +22,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -189,17 +191,66 @@ protected:
         return {};
     }
 
-    // Answers a message box with Return (its one button, OK) and waits until it is gone.
-    void answerMessageBox(QProcess& process, const QString& box, const QString& main)
+    // Answers a message box with a key and waits until it is gone: Return presses its default
+    // button (OK where it has only that), Escape its Close.
+    void answerMessageBox(QProcess& process, const QString& box, const QString& main,
+                          const QString& key = QStringLiteral("Return"))
     {
         ASSERT_TRUE(display.activate(box));
-        ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+        ASSERT_TRUE(display.sendKeys({key}));
         const auto gone = display.waitForWindowsWhere(
             process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
         ASSERT_TRUE(gone.has_value()) << "the message box stayed";
         if (process.state() == QProcess::Running && !main.isEmpty()) {
             ASSERT_TRUE(display.activate(main));
         }
+    }
+
+    // Closes a failed save's box with its Close button (Escape): the program then ends.
+    void answerWithClose(QProcess& process, const QString& box)
+    {
+        answerMessageBox(process, box, {}, QStringLiteral("Escape"));
+    }
+
+    // The main window and the box that comes over it at start-up when nothing can be saved:
+    // the box is the window the other one is transient for. Empty when they do not come.
+    std::pair<QString, QString> mainWindowAndStartWarning(QProcess& process)
+    {
+        const QStringList windows = display.waitForWindows(process.processId(), kTitle, 2);
+        if (windows.size() != 2)
+            return {};
+        const auto transient = [&](const QString& window) {
+            return display
+                .run(QStringLiteral("xprop"),
+                     {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+                .output.contains(QStringLiteral("window id #"));
+        };
+        if (transient(windows[0]) == transient(windows[1]))
+            return {};
+        return transient(windows[0]) ? std::pair{windows[1], windows[0]}
+                                     : std::pair{windows[0], windows[1]};
+    }
+
+    // Gives the account to nobody, so that what root makes closed (a file of root's with mode
+    // 0600, a folder with mode 0555) is closed to the program run as nobody.
+    bool giveAccountToNobody() const
+    {
+        QProcess chown;
+        chown.start(QStringLiteral("chown"),
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
+        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
+               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
+                                                         QFile::ReadOther | QFile::ExeOther);
+    }
+
+    // Runs the program as nobody when the test runs as root (see giveAccountToNobody).
+    static QStringList asNobodyWhenRoot()
+    {
+        if (::geteuid() != 0)
+            return {};
+        return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                QStringLiteral("--")};
     }
 
     static void expectCleanExit(QProcess& process)
@@ -436,30 +487,121 @@ TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
-TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
-{
-    ASSERT_TRUE(QDir().mkpath(account.documents()));
+// Where nothing can be saved, a box says so once the window is there, before anything is
+// edited; the close says it again, and Close ends the program.
+class UnusableSavePlace;
+
+struct UnusableCase {
+    const char* name;
+    // Makes the place unusable, with the wrapper to run the program in; false when it cannot
+    // be made here.
+    bool (*make)(UnusableSavePlace& test, QStringList& wrapper);
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableSavePlace : public ProgramTest, public testing::WithParamInterface<UnusableCase> {
+public:
+    using ProgramTest::account;
+    using ProgramTest::asNobodyWhenRoot;
+    using ProgramTest::extraEnvironment;
+    using ProgramTest::giveAccountToNobody;
+
+    // Nobody's closed folders and the deep home go with the account.
+    void TearDown() override
     {
-        QFile blocker(account.dataFolder());
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.write("mine");
+        for (const QString& folder : {account.home(), account.dataFolder()})
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        test::runTool(QStringLiteral("rm"),
+                      {QStringLiteral("-rf"), account.path(QString(200, u'd'))}, kExitWaitMs);
     }
-    auto app = launch();
-    const QString main = mainWindow(*app);
-    ASSERT_FALSE(main.isEmpty());
-    // The user closed the window: a message box says the settings were not saved, and the
-    // program ends once it is answered.
-    const QString box = closeAndWaitForMessageBox(*app, main);
-    ASSERT_FALSE(box.isEmpty()) << "no message box";
-    EXPECT_EQ(app->state(), QProcess::Running);
-    answerMessageBox(*app, box, {});
-    expectCleanExit(*app);
-    EXPECT_TRUE(QFileInfo(account.dataFolder()).isFile());
-    EXPECT_EQ(readAll(account.dataFolder()), "mine");
-    // One line at start (no folder) and one at the close (nothing saved).
-    EXPECT_EQ(app->readAllStandardError().count('\n'), 2);
-    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
+};
+
+// Folders with more characters than a path may have (4,446), made one part at a time.
+QString deepHome(const QString& root)
+{
+    const QString part = QString(200, u'd');
+    QByteArray made = QFile::encodeName(root);
+    int fd = ::open(made.constData(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; fd >= 0 && i < 22; ++i) {
+        const QByteArray name = QFile::encodeName(part);
+        ::mkdirat(fd, name.constData(), 0755);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        made += '/' + name;
+    }
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return QFile::decodeName(made);
 }
+
+TEST_P(UnusableSavePlace, IsToldAtTheStartAndAgainAtTheClose)
+{
+    QStringList wrapper;
+    ASSERT_TRUE(GetParam().make(*this, wrapper)) << "the place could not be made";
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
+    const auto [main, warning] = mainWindowAndStartWarning(*app);
+    ASSERT_FALSE(main.isEmpty()) << "no window with a warning over it";
+    answerMessageBox(*app, warning, main);
+    typeIntoFirstSizeBox(QStringLiteral("9"));
+    const QString box = closeAndWaitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box at the close";
+    answerWithClose(*app, box);
+    expectCleanExit(*app);
+    // A line for the start, then the close's (the store's first where it fails too).
+    const QList<QByteArray> errors = app->readAllStandardError().split('\n');
+    ASSERT_GE(errors.size(), 2);
+    EXPECT_TRUE(errors[0].endsWith("using the default settings") ||
+                errors[0].endsWith("the settings will not be saved"))
+        << errors[0].constData();
+    EXPECT_TRUE(std::any_of(errors.begin() + 1, errors.end(), [](const QByteArray& line) {
+        return line.startsWith("sleevium: settings not saved to ");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnusableSavePlace,
+    testing::Values(UnusableCase{"AFileWhereTheFolderWouldBe",
+                                 [](UnusableSavePlace& t, QStringList&) {
+                                     const test::TestAccount& a = t.account;
+                                     QFile blocker(a.dataFolder());
+                                     return QDir().mkpath(a.documents()) &&
+                                            blocker.open(QIODevice::WriteOnly) &&
+                                            blocker.write("mine") == 4;
+                                 }},
+                    UnusableCase{"AReadOnlyHome",
+                                 [](UnusableSavePlace& t, QStringList& wrapper) {
+                                     const test::TestAccount& a = t.account;
+                                     if (::geteuid() == 0 && !t.giveAccountToNobody())
+                                         return false;
+                                     wrapper = UnusableSavePlace::asNobodyWhenRoot();
+                                     return ::chmod(QFile::encodeName(a.home()).constData(),
+                                                    0555) == 0;
+                                 }},
+                    UnusableCase{"AReadOnlyDataFolder",
+                                 [](UnusableSavePlace& t, QStringList& wrapper) {
+                                     const test::TestAccount& a = t.account;
+                                     if (!QDir().mkpath(a.dataFolder()))
+                                         return false;
+                                     if (::geteuid() == 0 && !t.giveAccountToNobody())
+                                         return false;
+                                     wrapper = UnusableSavePlace::asNobodyWhenRoot();
+                                     return ::chmod(QFile::encodeName(a.dataFolder()).constData(),
+                                                    0555) == 0;
+                                 }},
+                    UnusableCase{"APathTooLong",
+                                 [](UnusableSavePlace& t, QStringList&) {
+                                     const QString home = deepHome(t.account.root());
+                                     if (home.isEmpty())
+                                         return false;
+                                     t.extraEnvironment.insert(QStringLiteral("HOME"), home);
+                                     t.extraEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                                                               home + QStringLiteral("/.config"));
+                                     return true;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file-size limit below the file's size: the save fails like on a full disk, the old
 // file stays, the close says so once and the program ends normally.
@@ -481,7 +623,7 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     typeIntoFirstSizeBox(QStringLiteral("9"));
     const QString box = closeAndWaitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
-    answerMessageBox(*app, box, {});
+    answerWithClose(*app, box);
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
@@ -510,7 +652,8 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
         if (sessionEnd) {
             ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
         }
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        // The end comes while the start's warning is still up.
+        ASSERT_FALSE(mainWindowAndStartWarning(*app).first.isEmpty());
         if (sessionEnd) {
             ASSERT_TRUE(session.saveYourself(true));
             session.die();
@@ -763,17 +906,6 @@ mode_t typeOf(const QString& path)
 
 class BrokenSettings : public ProgramTest, public testing::WithParamInterface<BrokenCase> {
 protected:
-    // Gives the account to nobody, so that a file of root's with mode 0600 is unreadable.
-    bool giveAccountToNobody() const
-    {
-        QProcess chown;
-        chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
-        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
-               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
-                                                         QFile::ReadOther | QFile::ExeOther);
-    }
-
     // Plants the damage under the name; the device node is the test's own.
     void plant(const std::string& kind, const QString& target, bool store)
     {
@@ -826,9 +958,7 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     QStringList wrapper;
     if (kind == "unreadable file" && ::geteuid() == 0) {
         ASSERT_TRUE(giveAccountToNobody());
-        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
-                   QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
-                   QStringLiteral("--")};
+        wrapper = asNobodyWhenRoot();
     }
     ASSERT_NO_FATAL_FAILURE(plant(kind, account.settingsFile(), false));
     ASSERT_NO_FATAL_FAILURE(plant(kind, account.storeFile(), true));
@@ -853,7 +983,7 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
         const QString box = closeAndWaitForMessageBox(*app, window);
         told = !box.isEmpty();
         if (told)
-            answerMessageBox(*app, box, {});
+            answerWithClose(*app, box);
     }
     if (told)
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(*app));
