@@ -635,7 +635,9 @@ bool frm_Main::mayOverwriteSettingsFile(const SettingsFile& file)
 {
     if (m_overwrite)
         return *m_overwrite;
-    if (file.diskState() == m_fileAtStart) {
+    // A file gone (or its folder) holds nothing of anyone's that the save would lose.
+    if (const SettingsFile::DiskState now = file.diskState();
+        now == m_fileAtStart || now.kind == SettingsFile::DiskState::Kind::Missing) {
         m_overwrite = true;
         return true;
     }

@@ -2,9 +2,11 @@
 #include "platform/DisplayLoss.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cstring>
 
 namespace sleevium {
@@ -12,28 +14,51 @@ namespace sleevium {
 namespace {
 
 // The messages Qt's display plugins give just before they end the program (Qt 6.4: xcb's
-// exit(1) and the Wayland plugin's _exit).
+// exit(1) on the window's thread; the Wayland plugin's exit from its event thread, while the
+// window's thread may find the broken connection too).
 const char* const kLossMessages[] = {
     "The X11 connection broke",
     "The Wayland connection broke",
     "The Wayland connection experienced a fatal error",
 };
 
+// How long another thread that is about to end the program waits for the save.
+constexpr int kSaveWaitMs = 10000;
+
 std::function<void()>* watcher = nullptr;
 QtMessageHandler previousHandler = nullptr;
-bool fired = false;
+std::atomic<bool> fired{false};
+QSemaphore saved;
 thread_local bool inHandler = false;
 
-void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+bool onWindowThread()
 {
-    if (watcher && !fired && !inHandler && type != QtDebugMsg && type != QtInfoMsg &&
-        QCoreApplication::instance() &&
-        QThread::currentThread() == QCoreApplication::instance()->thread() &&
-        DisplayLossWatch::isDisplayLoss(message.toUtf8().constData())) {
-        fired = true;
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// On the window's thread: the callback once, then whoever waits for it may go on.
+void runOnce()
+{
+    if (!fired.exchange(true) && watcher) {
         inHandler = true;
         (*watcher)();
         inHandler = false;
+    }
+    saved.release();
+}
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (watcher && !inHandler && type != QtDebugMsg && type != QtInfoMsg &&
+        QCoreApplication::instance() &&
+        DisplayLossWatch::isDisplayLoss(message.toUtf8().constData())) {
+        if (onWindowThread()) {
+            runOnce();
+        } else if (!fired) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &runOnce, Qt::QueuedConnection);
+            saved.tryAcquire(1, kSaveWaitMs);
+        }
     }
     if (previousHandler)
         previousHandler(type, context, message);

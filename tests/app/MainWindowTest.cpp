@@ -259,6 +259,29 @@ TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
     EXPECT_EQ(endCount, 1);
 }
 
+// Where nothing can be saved, the window says so once it is shown, before anything is edited;
+// once only.
+TEST_F(MainWindowTest, TheStartWarnsOnceWhenNothingCanBeSaved)
+{
+    writeAll(dataFolder(), "not a folder");
+    frm_Main& w = load();
+    BoxSeen told;
+    test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.handledCount() == 1; }));
+    EXPECT_EQ(told.caption, test::kTitle);
+    EXPECT_EQ(told.icon, QMessageBox::Warning);
+    EXPECT_EQ(told.text, QStringLiteral("Sleevium cannot save its settings in \"%1\": it is not "
+                                        "a folder. Positions and sizes changed now will be lost "
+                                        "when Sleevium closes.")
+                             .arg(QDir::toNativeSeparators(dataFolder())));
+    w.hide();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(endCount, 0);
+}
+
 // Takes the Quit event away from the application once the window has seen it: Qt's own
 // handling would end every later event loop of the test program.
 class QuitSwallower : public QObject {
@@ -401,6 +424,108 @@ TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
     // A later close request (the reset after a signal, say) ends nothing twice.
     w.close();
     EXPECT_EQ(endCount, 1);
+}
+
+// Something else wrote the settings file since the start (another program, a copy that got
+// past the lock): the close asks before writing over it; an unattended end keeps it. The same
+// bytes written again are no change.
+struct ChangedFileCase {
+    const char* name;
+    QByteArray (*theirs)();
+    bool unattended;
+    const char* answer; // the button pressed, or null where nothing may be asked
+    bool overwritten;
+};
+
+void PrintTo(const ChangedFileCase& c, std::ostream* os) { *os << c.name; }
+
+QByteArray otherProgramsFile() { return QByteArrayLiteral("7.5\r\n8.5\r\n"); }
+
+class ChangedFile : public MainWindowTest, public testing::WithParamInterface<ChangedFileCase> {};
+
+TEST_P(ChangedFile, IsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const ChangedFileCase& c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    writeAll(settingsFile(), defaultFileBytes());
+    frm_Main& w = load();
+    QTest::keyClicks(child<QLineEdit>("txt_CDX_B"), QStringLiteral("5"));
+    const QByteArray theirs = c.theirs();
+    writeAll(settingsFile(), theirs);
+
+    QString asked;
+    QStringList buttons;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (c.answer && button->text() == QLatin1String(c.answer))
+                button->click();
+        }
+    });
+    if (c.unattended)
+        w.closeUnattended();
+    else
+        w.close();
+    EXPECT_EQ(driver.handledCount(), c.answer ? 1 : 0);
+    if (c.answer) {
+        EXPECT_EQ(asked, QStringLiteral("The settings file was changed by another program since "
+                                        "Sleevium started: \"%1\". Overwrite it with the "
+                                        "positions and sizes of this window, or keep the file as "
+                                        "it is?")
+                             .arg(QDir::toNativeSeparators(settingsFile())));
+        EXPECT_EQ(buttons.size(), 2);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Overwrite it")));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Keep the file as it is")));
+    }
+    EXPECT_EQ(endCount, 1);
+    CoverGeometryTable edited;
+    CoverGeometryDefaults::resetToDefaults(edited);
+    edited.entry(A::Cover2X, 1) = GeometryEntry::text(QStringLiteral("2.545"));
+    EXPECT_EQ(readAll(settingsFile()),
+              c.overwritten ? SettingsFile::serialize(edited, u'.') : theirs);
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ChangedFile,
+    testing::Values(ChangedFileCase{"Overwrite", otherProgramsFile, false, "Overwrite it", true},
+                    ChangedFileCase{"Keep", otherProgramsFile, false, "Keep the file as it is",
+                                    false},
+                    ChangedFileCase{"Unattended", otherProgramsFile, true, nullptr, false},
+                    ChangedFileCase{"TheSameBytesAgain", [] { return defaultFileBytes(); }, false,
+                                    nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The data folder removed or renamed while the program ran: the close makes it again, as
+// start-up would, and saves there without a word.
+TEST_F(MainWindowTest, AFolderGoneWhileRunningIsMadeAgainAtTheClose)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        writeAll(settingsFile(), defaultFileBytes());
+        endCount = 0;
+        frm_Main& w = load();
+        QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+        const QString elsewhere = documents.filePath(QStringLiteral("Renamed"));
+        if (renamed)
+            ASSERT_TRUE(QDir().rename(dataFolder(), elsewhere));
+        else
+            ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+        w.close();
+        EXPECT_EQ(driver.handledCount(), 0) << qPrintable(driver.unexpectedDialogs().join(u' '));
+        EXPECT_EQ(endCount, 1);
+        EXPECT_EQ(readAll(settingsFile()).left(7), QByteArray("12.15\r\n"));
+        if (renamed) {
+            EXPECT_EQ(readAll(elsewhere + QStringLiteral("/sleevium.slv")), defaultFileBytes());
+        }
+        window.reset();
+        QDir(elsewhere).removeRecursively();
+    }
 }
 
 TEST_F(MainWindowTest, ExitEndsWithoutWritingAnything)

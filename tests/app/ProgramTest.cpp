@@ -3,6 +3,8 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "FuseMount.h"
+#include "HostileFiles.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -17,9 +19,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +32,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -84,10 +90,13 @@ protected:
     }
 
     std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
-                                         const QStringList& wrapper = {})
+                                         const QStringList& wrapper = {},
+                                         const std::function<void()>& inTheChild = {})
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        if (inTheChild)
+            process->setChildProcessModifier(inTheChild);
         process->setWorkingDirectory(workDir);
         if (wrapper.isEmpty())
             process->start(test::programPath(), {});
@@ -377,7 +386,8 @@ TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
 
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    // SIGINT: Ctrl+C in the terminal the program was started from.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
@@ -389,6 +399,57 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
+}
+
+// The display connection lost under the program: its X client killed (as xdotool windowkill
+// and xkill do), then the X server ended. Qt ends the program then; the edit is saved first,
+// from the geometry table, as at a termination.
+TEST_F(ProgramTest, ALostDisplaySavesBeforeTheEnd)
+{
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the server ends" : "the client is killed");
+        QFile::remove(account.settingsFile());
+        QFile::remove(account.storeFile());
+        auto app = launch(serverEnds ? 2 : 1);
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
+        typeIntoFirstSizeBox(serverEnds ? QStringLiteral("9") : QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
+        if (serverEnds)
+            display.endServer();
+        else
+            ASSERT_TRUE(
+                display.run(QStringLiteral("xdotool"), {QStringLiteral("windowkill"), main}).ok);
+        ASSERT_TRUE(app->waitForFinished(kExitWaitMs)) << "the program did not end";
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << "Qt's own end, not a crash";
+        EXPECT_TRUE(app->readAllStandardError().contains("The X11 connection broke"));
+        EXPECT_EQ(firstLine(readAll(account.settingsFile())), serverEnds ? "9" : "8");
+        EXPECT_EQ(account.stored(QStringLiteral("Default/Path")),
+                  account.workDir(serverEnds ? 2 : 1));
+    }
+}
+
+// Standard error a pipe nobody reads any more (the terminal's reader gone) while the store
+// cannot be written: the close's line about it must not end the program before it saves.
+TEST_F(ProgramTest, AClosedStandardErrorDoesNotStopTheSave)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(account.storeFile()).constData(), 0600), 0);
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    auto app = launchWith(environmentOf(account), account.workDir(1), {},
+                          [writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+    ::close(writeEnd);
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    const QString box = closeAndWaitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box: ended by the closed stderr?";
+    answerWithClose(*app, box);
+    expectCleanExit(*app);
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
 }
 
 // Built only where libSM and libICE are there.
@@ -419,6 +480,54 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 #endif
+
+// A second start of the same user's brings the first one's window back from the task bar and
+// focuses it, and ends at once writing nothing. What else reaches the first copy's socket
+// changes nothing.
+TEST_F(ProgramTest, ASecondStartBringsTheWindowBack)
+{
+    auto first = launch();
+    const QString main = mainWindow(*first);
+    ASSERT_FALSE(main.isEmpty());
+    const qint64 pid = first->processId();
+    const auto visible = [&] {
+        return display
+            .waitForWindowsWhere(
+                pid, kTitle, [](const QStringList&) { return true; }, 0)
+            .value_or(QStringList());
+    };
+    ASSERT_TRUE(display
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowminimize"), QStringLiteral("--sync"), main})
+                    .ok);
+    ASSERT_TRUE(visible().isEmpty()) << "not minimised";
+
+    QLocalSocket stranger;
+    stranger.connectToServer(SingleCopyGuard().recallAddressFor(account.settingsFile()));
+    ASSERT_TRUE(stranger.waitForConnected(kExitWaitMs)) << "the first copy does not listen";
+    stranger.write(QByteArray(4096, 'x'));
+    ASSERT_TRUE(stranger.waitForBytesWritten(kExitWaitMs));
+    // Dropped by the first copy, which looked at what came.
+    EXPECT_TRUE(stranger.state() == QLocalSocket::UnconnectedState ||
+                stranger.waitForDisconnected(kExitWaitMs));
+    EXPECT_TRUE(visible().isEmpty()) << "brought back by a stranger";
+
+    auto second = launch();
+    expectCleanExit(*second);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second->readAllStandardError().isEmpty());
+    EXPECT_FALSE(QFile::exists(account.settingsFile()));
+    EXPECT_FALSE(QFile::exists(account.storeFile()));
+    EXPECT_EQ(display.waitForWindows(pid, kTitle), QStringList{main}) << "not brought back";
+    QString active;
+    for (int look = 0; look < 100 && active != main; ++look) {
+        active = display.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output;
+        if (active != main)
+            QThread::msleep(50);
+    }
+    EXPECT_EQ(active, main) << "not focused";
+    closeAndExpectCleanExit(*first);
+}
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {
@@ -470,6 +579,52 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
     }
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
     EXPECT_EQ(readAll(other.settingsFile()), defaultFileBytes());
+}
+
+// Two users whose documents folder is one shared folder: one copy at a time writes the file. The
+// second user's copy says why it ends (it cannot bring the other user's window back) and writes
+// nothing.
+TEST_F(ProgramTest, OneCopyPerSettingsFileWhoeverRunsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a copy as another user needs root";
+    // A data folder both may write.
+    const QString shared = account.path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/Sleevium")));
+    for (const QString& folder : {shared, shared + QStringLiteral("/Sleevium")})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    // The way there is open to the other user too.
+    ASSERT_TRUE(QFile::setPermissions(account.root(),
+                                      QFile::permissions(account.root()) | QFile::ExeOther));
+    Account other;
+    ASSERT_TRUE(other.isValid());
+    for (const Account* user : {&account, &other}) {
+        ASSERT_TRUE(test::writeFile(user->config() + QStringLiteral("/user-dirs.dirs"),
+                                    "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(shared) + "\"\n"));
+    }
+    QProcess chown;
+    chown.start(QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), other.root()});
+    ASSERT_TRUE(chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0);
+    ASSERT_TRUE(QFile::setPermissions(other.root(), QFile::permissions(other.root()) |
+                                                        QFile::ReadOther | QFile::ExeOther));
+
+    auto first = launch();
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    auto second = launchWith(environmentOf(other), other.workDir(1), asNobodyWhenRoot());
+    // Its one window is the box: no main window comes.
+    const QStringList windows = display.waitForWindows(second->processId(), kTitle);
+    ASSERT_EQ(windows.size(), 1) << "no box";
+    answerMessageBox(*second, windows.first(), {});
+    expectCleanExit(*second);
+    const QString settings = shared + QStringLiteral("/Sleevium/sleevium.slv");
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_FALSE(QFile::exists(other.storeFile()));
+
+    EXPECT_EQ(first->state(), QProcess::Running);
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    closeAndExpectCleanExit(*first);
+    EXPECT_EQ(readAll(settings), defaultFileBytes());
 }
 
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
@@ -838,6 +993,126 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
     EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
+
+// Memory that runs out while a chosen picture is loaded (the address space limited to 1 GiB,
+// a picture whose decode needs almost all of it): the picture is refused with a message and
+// the program goes on.
+TEST_F(ProgramTest, APictureTooLargeForTheMemoryLeftIsRefusedAndTheProgramGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    const QString picture = account.path(QStringLiteral("deep.png"));
+    ASSERT_TRUE(test::writeFile(picture, test::pngOfZeros(11585, 11585, 16, 6)));
+    // What the window tells, on stderr too.
+    extraEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                            QStringLiteral("sleevium.app.info=true"));
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {},
+                      {QStringLiteral("prlimit"), QStringLiteral("--as=%1").arg(qint64(1) << 30),
+                       QStringLiteral("--")});
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+    ASSERT_EQ(display.waitForWindows(app->processId(), QStringLiteral("Open")).size(), 1)
+        << "no open dialog";
+    ASSERT_TRUE(display.typeText(picture));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message for the refused picture";
+    answerMessageBox(*app, box, main);
+    EXPECT_EQ(app->state(), QProcess::Running);
+    closeAndExpectCleanExit(*app);
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
+    EXPECT_TRUE(app->readAllStandardError().contains(
+        "told: The picture \"" + QFile::encodeName(picture) +
+        "\" was not loaded: not enough memory. The cover keeps its picture."));
+}
+
+// --- Files that never answer -------------------------------------------------------------
+
+// A picture on a file system whose reads never answer (a FUSE mount of the tests' own): the
+// window is not held by it. The window takes no input while it waits; a box offers Cancel
+// once the read has sent nothing for the stall time; a close or a termination during the read
+// saves and ends at once, leaving the read behind.
+enum class StalledEnd { CancelInTheBox, CloseDuringTheRead, TerminationDuringTheRead };
+
+const char* nameOf(StalledEnd end)
+{
+    switch (end) {
+    case StalledEnd::CancelInTheBox:
+        return "CancelInTheBox";
+    case StalledEnd::CloseDuringTheRead:
+        return "CloseDuringTheRead";
+    case StalledEnd::TerminationDuringTheRead:
+        break;
+    }
+    return "TerminationDuringTheRead";
+}
+
+void PrintTo(StalledEnd end, std::ostream* os) { *os << nameOf(end); }
+
+class StalledRead : public ProgramTest, public testing::WithParamInterface<StalledEnd> {};
+
+TEST_P(StalledRead, HoldsNeitherTheWindowNorItsEnd)
+{
+    if (const QString why = test::FuseMount::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    const StalledEnd end = GetParam();
+    const QString backing = account.path(QStringLiteral("backing"));
+    const QString share = account.path(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(backing) && QDir().mkpath(share));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(backing + QStringLiteral("/stall.png")));
+    test::FuseMount mount;
+    ASSERT_TRUE(mount.mount(backing, share, {{}, QStringLiteral("stall.png")}))
+        << qPrintable(mount.errorString());
+    // The box comes at once where it is wanted, never where the end is.
+    extraEnvironment.insert(QStringLiteral("SLEEVIUM_STALLED_READ_MS"),
+                            end == StalledEnd::CancelInTheBox ? QStringLiteral("200")
+                                                              : QStringLiteral("600000"));
+
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Open"));
+    ASSERT_EQ(dialogs.size(), 1) << "no open dialog";
+    ASSERT_TRUE(display.typeText(share + QStringLiteral("/stall.png")));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(mount.waitForStalledRead(kExitWaitMs)) << "the picture was not read";
+
+    switch (end) {
+    case StalledEnd::CancelInTheBox: {
+        // Typed while the window waits: taken by nobody.
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("9")}));
+        const QString box = waitForMessageBox(*app, main);
+        ASSERT_FALSE(box.isEmpty()) << "no box for the stalled read";
+        answerMessageBox(*app, box, main, QStringLiteral("Escape"));
+        EXPECT_EQ(app->state(), QProcess::Running);
+        closeAndExpectCleanExit(*app);
+        break;
+    }
+    case StalledEnd::CloseDuringTheRead:
+        closeByWindowManager();
+        expectCleanExit(*app);
+        break;
+    case StalledEnd::TerminationDuringTheRead:
+        ::kill(pid_t(app->processId()), SIGTERM);
+        expectCleanExit(*app);
+        break;
+    }
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
+    // The dialog's folder is the chosen file's, read or not.
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StalledRead,
+                         testing::Values(StalledEnd::CancelInTheBox, StalledEnd::CloseDuringTheRead,
+                                         StalledEnd::TerminationDuringTheRead),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // --- Broken settings files and stores --------------------------------------------------
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsFile.h"
+#include "FuseMount.h"
 #include "TestFiles.h"
 #include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
@@ -412,6 +413,44 @@ TEST_F(SettingsFileTest, TheReplacedFileKeepsItsPermissions)
     ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+// A data folder on a file system that keeps no permissions (FAT and exFAT, through FUSE or the
+// kernel, some network shares): the save copies none, and every save works, not only the
+// first, which had no old file to copy them from.
+class SaveWithoutPermissions : public testing::TestWithParam<const char*> {};
+
+TEST_P(SaveWithoutPermissions, EverySaveWorks)
+{
+    if (const QString why = test::FuseMount::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    QTemporaryDir backing;
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(backing.isValid() && mountPoint.isValid());
+    test::FuseMount mount;
+    ASSERT_TRUE(
+        mount.mount(backing.path(), mountPoint.path(), {QString::fromLatin1(GetParam()), {}}))
+        << qPrintable(mount.errorString());
+    // The fault is there: a mode cannot be changed.
+    const QString probe = mountPoint.filePath(QStringLiteral("probe"));
+    ASSERT_TRUE(test::writeFile(probe, "x"));
+    EXPECT_NE(::chmod(QFile::encodeName(probe).constData(), 0600), 0);
+
+    const SettingsFile file(mountPoint.path());
+    CoverGeometryTable table = defaultTable();
+    for (const char* width : {"7.5", "8", "9.25"}) {
+        SCOPED_TRACE(width);
+        table.entry(A::Cover1Width, 1) = GeometryEntry::text(QString::fromLatin1(width));
+        const SettingsWriteResult written = file.write(table, u'.');
+        ASSERT_TRUE(written.ok) << qPrintable(written.error);
+        EXPECT_EQ(test::readAll(file.path()), SettingsFile::serialize(table, u'.'));
+    }
+    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SaveWithoutPermissions,
+                         testing::Values("ENOSYS", "EPERM", "EOPNOTSUPP"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Killed in the middle of the save (here by the file-size limit's own signal, right after
 // the temporary file was made): the old file stays, and what is left has the save's own
