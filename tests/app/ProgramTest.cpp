@@ -706,7 +706,9 @@ TEST_P(UnusableSavePlace, IsToldAtTheStartAndAgainAtTheClose)
     answerWithClose(*app, box);
     expectCleanExit(*app);
     // A line for the start, then the close's (the store's first where it fails too).
-    const QList<QByteArray> errors = app->readAllStandardError().split('\n');
+    const QByteArray stderrBytes = app->readAllStandardError();
+    SCOPED_TRACE(stderrBytes.right(3000).constData());
+    const QList<QByteArray> errors = stderrBytes.split('\n');
     ASSERT_GE(errors.size(), 2);
     EXPECT_TRUE(errors[0].endsWith("using the default settings") ||
                 errors[0].endsWith("the settings will not be saved"))
@@ -1072,6 +1074,12 @@ TEST_P(StalledRead, HoldsNeitherTheWindowNorItsEnd)
     extraEnvironment.insert(QStringLiteral("SLEEVIUM_STALLED_READ_MS"),
                             end == StalledEnd::CancelInTheBox ? QStringLiteral("200")
                                                               : QStringLiteral("600000"));
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer stops every thread before its check at the exit, and cannot stop one the
+    // file system holds: the process would never end. No leak check here.
+    extraEnvironment.insert(QStringLiteral("LSAN_OPTIONS"), qEnvironmentVariable("LSAN_OPTIONS") +
+                                                                QStringLiteral(":detect_leaks=0"));
+#endif
 
     auto app = launch();
     const QString main = mainWindow(*app);
