@@ -28,6 +28,7 @@ constexpr int kSaveWaitMs = 10000;
 std::function<void()>* watcher = nullptr;
 QtMessageHandler previousHandler = nullptr;
 std::atomic<bool> fired{false};
+std::atomic<bool> done{false};
 QSemaphore saved;
 thread_local bool inHandler = false;
 
@@ -45,6 +46,7 @@ void runOnce()
         (*watcher)();
         inHandler = false;
     }
+    done = true;
     saved.release();
 }
 
@@ -55,7 +57,8 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
         DisplayLossWatch::isDisplayLoss(message.toUtf8().constData())) {
         if (onWindowThread()) {
             runOnce();
-        } else if (!fired) {
+        } else if (!done) {
+            // Also while the window's thread is saving already: until it is done.
             QMetaObject::invokeMethod(QCoreApplication::instance(), &runOnce, Qt::QueuedConnection);
             saved.tryAcquire(1, kSaveWaitMs);
         }
@@ -79,6 +82,7 @@ DisplayLossWatch::DisplayLossWatch(std::function<void()> beforeTheEnd)
 {
     watcher = new std::function<void()>(std::move(beforeTheEnd));
     fired = false;
+    done = false;
     previousHandler = qInstallMessageHandler(handler);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,16 @@ QString refusalOf(const struct stat& st)
         return fileTooLargeReason();
     return {};
 }
+
+// Closed when it goes, also when the buffer's memory cannot be had (its allocation throws).
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 // Reads into bytes from done up to end; false with error on a failure. A file that ends
 // earlier (shortened meanwhile) leaves done short.
@@ -66,40 +77,40 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
     }
     if (error = refusalOf(st); !error.isEmpty())
         return {};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Descriptor opened{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const int fd = opened.fd;
     if (fd < 0) {
         error = systemError(errno);
         return {};
     }
-    QByteArray bytes;
     if (::fstat(fd, &st) != 0) {
         error = systemError(errno);
-    } else if (error = refusalOf(st); error.isEmpty()) {
-        const qint64 size = st.st_size;
-        // The head alone first: a file its header refuses is never read whole.
-        QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
-        qsizetype done = 0;
-        bool ok = readBlocks(fd, head, done, head.size(), watch, error);
-        head.truncate(done);
-        if (ok && watch.judgeHead)
-            error = watch.judgeHead(head, size);
-        if (ok && error.isEmpty() && done == qsizetype(std::min(size, kHeadBytes))) {
-            if (size <= kHeadBytes) {
-                bytes = std::move(head);
-            } else {
-                // Allocated at exactly the file's size: resize() would reserve room to grow,
-                // up to twice the file, held as long as the picture is.
-                bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-                std::memcpy(bytes.data(), head.constData(), size_t(done));
-                head = QByteArray();
-                ok = readBlocks(fd, bytes, done, bytes.size(), watch, error);
-                bytes.truncate(ok ? done : 0);
-            }
-        } else if (ok && error.isEmpty()) {
-            bytes = std::move(head); // shortened meanwhile: what is there
-        }
+        return {};
     }
-    ::close(fd);
+    if (error = refusalOf(st); !error.isEmpty())
+        return {};
+    const qint64 size = st.st_size;
+    // The head alone first: a file its header refuses is never read whole.
+    QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
+    qsizetype done = 0;
+    if (!readBlocks(fd, head, done, head.size(), watch, error))
+        return {};
+    head.truncate(done);
+    if (watch.judgeHead) {
+        if (error = watch.judgeHead(head, size); !error.isEmpty())
+            return {};
+    }
+    // All of it already, or shortened meanwhile: what is there.
+    if (size <= kHeadBytes || done < kHeadBytes)
+        return head;
+    // Allocated at exactly the file's size: resize() would reserve room to grow, up to twice
+    // the file, held as long as the picture is.
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::memcpy(bytes.data(), head.constData(), size_t(done));
+    head = QByteArray();
+    if (!readBlocks(fd, bytes, done, bytes.size(), watch, error))
+        return {};
+    bytes.truncate(done);
     return bytes;
 }
 

@@ -104,6 +104,9 @@ TEST_F(WaylandTest, ALostCompositorSavesBeforeTheEnd)
         << "no toplevel titled " << qPrintable(kTitle) << " with a committed buffer";
     compositor.end();
     ASSERT_TRUE(app->waitForFinished(kWaitMs)) << "the program did not end";
+    const QByteArray said = app->readAllStandardError();
+    SCOPED_TRACE(said.right(3000).constData());
+    SCOPED_TRACE(app->exitCode());
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << "Qt's own end, not a crash";
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir());
