@@ -537,9 +537,7 @@ void frm_Main::closeUnattended()
     // While a box of the close is up, Qt takes no second close: nobody will answer it.
     if (m_closing) {
         if (m_askingOverwrite)
-            printError(QStringLiteral("settings not saved to %1: it was changed by another "
-                                      "program since the start and is kept as it is")
-                           .arg(QDir::toNativeSeparators(SettingsFile(m_dataFolder).path())));
+            sayFileKept();
         return endNow();
     }
     close();
@@ -619,7 +617,7 @@ bool frm_Main::writeSettingsFile(QStringList& told)
     // Removed or renamed while the program ran: made again, as start-up makes it.
     SettingsWriteResult written;
     if (const QString why = DataFolder::makeAgain(m_dataFolder); !why.isEmpty())
-        written = {false, QStringLiteral("the folder %1 is gone and %2")
+        written = {false, QStringLiteral("the folder %1 does not exist and %2")
                               .arg(QDir::toNativeSeparators(m_dataFolder), why)};
     else
         written = file.write(m_table, m_decimalSeparator);
@@ -643,9 +641,7 @@ bool frm_Main::mayOverwriteSettingsFile(const SettingsFile& file)
     }
     const QString path = QDir::toNativeSeparators(file.path());
     if (m_unattended) {
-        printError(QStringLiteral("settings not saved to %1: it was changed by another program "
-                                  "since the start and is kept as it is")
-                       .arg(path));
+        sayFileKept();
         m_overwrite = false;
         return false;
     }
@@ -666,6 +662,13 @@ bool frm_Main::mayOverwriteSettingsFile(const SettingsFile& file)
     m_askingOverwrite = false;
     m_overwrite = !m_ended && box.clickedButton() == overwrite;
     return *m_overwrite;
+}
+
+void frm_Main::sayFileKept() const
+{
+    printError(QStringLiteral("settings not saved to %1: it was changed by another program since "
+                              "the start and is kept as it is")
+                   .arg(QDir::toNativeSeparators(SettingsFile(m_dataFolder).path())));
 }
 
 void frm_Main::endNow()

@@ -111,6 +111,8 @@ private:
     // Whether the settings file may be written over: asked when something else changed it
     // since the start (kept as it is, unasked, at an unattended end).
     bool mayOverwriteSettingsFile(const SettingsFile& file);
+    // The stderr line of a file kept because something else changed it.
+    void sayFileKept() const;
     // Retry or Close for a failed save; true for Retry.
     bool askRetry(const QString& failure);
     void tellStartWarning();
