@@ -143,6 +143,8 @@ PrintJobResult PrintService::sendPage()
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
     target.setFullPage(true);
+    // Qt's own margins still move the origin of some engines in full page mode (Windows').
+    target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const QPageLayout layout = target.pageLayout();
     // Converted here: QPageLayout::setUnits() would round them to a hundredth of its unit.
     const double cmPerUnit = cmFromPoints(pointsPerUnit(layout.units()));
@@ -161,8 +163,11 @@ PrintJobResult PrintService::sendPage()
         return {queue.isEmpty() ? Status::NoPrinter : Status::NotStarted, queue, {}};
     }
     const double devicePerCm = dotsPerCm(target.resolution());
-    const QPointF origin(margins.left() * cmPerUnit * devicePerCm,
-                         margins.top() * cmPerUnit * devicePerCm);
+    QPointF origin(margins.left() * cmPerUnit * devicePerCm,
+                   margins.top() * cmPerUnit * devicePerCm);
+    // Where the printer itself tells its printable area for this page and orientation.
+    if (const std::optional<QMarginsF> own = printerOwnMarginsCm(target))
+        origin = QPointF(own->left() * devicePerCm, own->top() * devicePerCm);
     // Qt hands the job to the print system at the end and ignores its answer.
     JobAcceptance acceptance(queue);
     if (m_sending)

@@ -29,6 +29,10 @@ LandscapeTurn landscapeTurnOf(const QString& printerName)
     return landscape > 0 ? LandscapeTurn::CounterClockwise : LandscapeTurn::Clockwise;
 }
 
+// Qt reports the PPD's margins of the portrait paper; the print service turns them for
+// landscape pages.
+std::optional<QMarginsF> printerOwnMarginsCm(const QPrinter&) { return std::nullopt; }
+
 } // namespace sleevium
 
 #pragma GCC diagnostic pop
