@@ -20,6 +20,9 @@ protected:
 
     XDisplay display;
     WinePrefix prefix;
+    // The print scheduler Windows programs ask (Wine's libcups honours CUPS_SERVER): none
+    // unless a test starts its own, and never the machine's.
+    QString cupsServer;
 
     void SetUp() override
     {
@@ -36,6 +39,9 @@ protected:
             prefix.environment(display.clientEnvironment(QProcessEnvironment::systemEnvironment()),
                                withDevelopmentDlls);
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("CUPS_SERVER"),
+                   cupsServer.isEmpty() ? prefix.scratch() + QStringLiteral("/no-cups")
+                                        : cupsServer);
         return env;
     }
 
@@ -64,6 +70,27 @@ protected:
             return {};
         EXPECT_TRUE(display.activate(windows.first()));
         return windows.first();
+    }
+
+    // Returns once the main window of the program takes keys, which under Wine may take a
+    // moment after it shows or after a dialog closes: Ctrl+1 opens the open dialog, Escape
+    // cancels it, which changes nothing, and the keyboard focus is back where it was.
+    void waitUntilKeysReach(QProcess& process, const QString& main)
+    {
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(display.activate(main));
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+        const auto opened = display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        });
+        ASSERT_TRUE(opened.has_value()) << "no open dialog after Ctrl+1";
+        const QString dialog = opened->at(opened->at(0) == main ? 1 : 0);
+        ASSERT_TRUE(display.activate(dialog));
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
+            return w == QStringList{main};
+        })) << "the open dialog stayed";
+        ASSERT_TRUE(display.activate(main));
     }
 
     // A close through the window manager (Alt+F4: a close request to the window), asked for

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace sleevium;
 using test::CupsScheduler;
@@ -95,6 +96,29 @@ TEST_F(WineProgram, TheEndOfTheSessionSavesLikeAClose)
     EXPECT_EQ(storedPath(), WinePrefix::windowsPathOf(prefix.scratch()));
 }
 
+// Without any printer Windows' printer dialog does not come; the print is told in the same box
+// as on Linux, with the program's title.
+TEST_F(WineProgram, APrintWithoutAnyPrinterIsTold)
+{
+    auto program = launch(windowsProgram());
+    const QString main = windowOf(*program, kTitle);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(waitUntilKeysReach(*program, main));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
+    const auto told =
+        display.waitForWindowsWhere(program->processId(), kTitle, [&](const QStringList& w) {
+            return w.size() == 2 && w.contains(main);
+        });
+    ASSERT_TRUE(told.has_value()) << "no message box";
+    const QString box = told->at(told->at(0) == main ? 1 : 0);
+    ASSERT_TRUE(display.activate(box));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    EXPECT_TRUE(display.waitForWindowsWhere(
+        program->processId(), kTitle, [&](const QStringList& w) { return w == QStringList{main}; }))
+        << "the message box stayed";
+    closeAndExpectCleanExit(*program, main);
+}
+
 // Where a frame line of the page lies, in cm from the paper's corner.
 struct Frame {
     double left = qQNaN(), right = qQNaN(), top = qQNaN(), bottom = qQNaN();
@@ -128,6 +152,7 @@ protected:
             return;
         // Before any program asks libcups for a server: Wine's libcups honours it as well.
         ASSERT_TRUE(cups.start()) << qPrintable(cups.errorString());
+        cupsServer = cups.socketPath();
         ASSERT_TRUE(linuxAccount.isValid());
     }
 
@@ -150,6 +175,7 @@ protected:
     {
         const qint64 pid = program.processId();
         const auto onlyMain = [&](const QStringList& w) { return w == QStringList{main}; };
+        waitUntilKeysReach(program, main);
         EXPECT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
         const auto opened = display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
             return w.size() == 2 && w.contains(main);
@@ -167,7 +193,7 @@ protected:
             return {};
         }
         const int jobsBefore = cups.jobCount();
-        EXPECT_TRUE(display.activate(main));
+        waitUntilKeysReach(program, main);
         EXPECT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
         const QStringList printDialog = display.waitForWindows(pid, QStringLiteral("Print"));
         if (printDialog.size() != 1) {
@@ -236,6 +262,10 @@ TEST_F(WinePrint, APictureChosenInTheOpenDialogPrintsWhereTheLinuxBuildPrintsIt)
     const Frame onLinux = measuredFrame(linuxJob, expected);
     const Frame onWindows = measuredFrame(windowsJob, expected);
     const double tolerance = kSideBySideToleranceCm;
+    std::printf("frame in cm from the paper's corner, left right top bottom: Linux %.4f %.4f "
+                "%.4f %.4f, Windows under Wine %.4f %.4f %.4f %.4f\n",
+                onLinux.left, onLinux.right, onLinux.top, onLinux.bottom, onWindows.left,
+                onWindows.right, onWindows.top, onWindows.bottom);
     EXPECT_NEAR(onLinux.left, expected.left(), PrintedPdf::kToleranceCm);
     EXPECT_NEAR(onLinux.top, expected.top(), PrintedPdf::kToleranceCm);
     EXPECT_NEAR(onWindows.left, onLinux.left, tolerance);
