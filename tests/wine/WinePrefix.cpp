@@ -15,12 +15,23 @@ namespace {
 const QString kUser = QStringLiteral("Zo\u00eb");
 constexpr int kToolWaitMs = 300000;
 
-QProcessEnvironment baseEnvironment(QProcessEnvironment env, const QString& prefix)
+// The prefix's programs see a home folder of their own: Wine makes desktop files and menus for
+// the shortcuts an installer makes, and links the user's folders to the home folder's. The
+// wineserver's socket folder goes into the temporary folder below it, and with it.
+QProcessEnvironment baseEnvironment(QProcessEnvironment env, const QString& prefix,
+                                    const QString& home)
 {
+    QDir().mkpath(home + QStringLiteral("/tmp"));
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    // No Mono or Gecko: Wine would offer to download them.
-    env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    // No Mono or Gecko, which Wine would offer to download, and no desktop menu entries.
+    env.insert(QStringLiteral("WINEDLLOVERRIDES"),
+               QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d"));
     env.insert(QStringLiteral("USER"), kUser);
     env.insert(QStringLiteral("LOGNAME"), kUser);
     env.remove(QStringLiteral("WINEPATH"));
@@ -91,10 +102,10 @@ QString WinePrefix::windowsPathOf(const QString& unixPath)
 bool WinePrefix::makeTemplate(const QString& folder, QString* error)
 {
     QDir(folder).removeRecursively();
-    QTemporaryDir home;
-    QProcessEnvironment env = baseEnvironment(QProcessEnvironment::systemEnvironment(), folder);
     // The user's folders are linked to the home folder's: a throwaway one, replaced below.
-    env.insert(QStringLiteral("HOME"), home.path());
+    QTemporaryDir home;
+    QProcessEnvironment env =
+        baseEnvironment(QProcessEnvironment::systemEnvironment(), folder, home.path());
     env.remove(QStringLiteral("DISPLAY"));
     if (!runTool(loader(), {QStringLiteral("wineboot"), QStringLiteral("--init")}, env, error))
         return false;
@@ -137,7 +148,7 @@ bool WinePrefix::prepare()
     }
     const QString to = path();
     const QString windows = QStringLiteral("/drive_c/windows");
-    if (!QDir().mkpath(to + windows) || !QDir().mkpath(scratch())) {
+    if (!QDir().mkpath(to + windows) || !QDir().mkpath(scratch()) || !QDir().mkpath(home())) {
         m_error = QStringLiteral("cannot make %1").arg(to);
         return false;
     }
@@ -175,7 +186,7 @@ bool WinePrefix::prepare()
 QProcessEnvironment WinePrefix::environment(QProcessEnvironment base,
                                             bool withDevelopmentDlls) const
 {
-    QProcessEnvironment env = baseEnvironment(std::move(base), path());
+    QProcessEnvironment env = baseEnvironment(std::move(base), path(), home());
     if (!m_display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), m_display);
     if (withDevelopmentDlls) {

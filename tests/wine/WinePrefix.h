@@ -32,18 +32,19 @@ public:
     QString cDrive() const { return path() + QStringLiteral("/drive_c"); }
     // C:\users\Public\Documents: the all-users documents folder.
     QString publicDocuments() const { return cDrive() + QStringLiteral("/users/Public/Documents"); }
-    // A folder of the test's own beside the prefix.
+    // A folder of the test's own beside the prefix, and the home folder Wine sees.
     QString scratch() const { return m_root.filePath(QStringLiteral("scratch")); }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
 
     // The X display every Windows program of the prefix shows its windows on (":N"). Wine
     // starts the desktop's own process with the prefix's first program that has windows,
     // which then needs the display too.
     void useDisplay(const QString& name) { m_display = name; }
 
-    // The environment Windows programs of the prefix get: the prefix and its user, no Wine
-    // debug output, no Mono or Gecko installers, and the DLL and plugin folders of the Windows
-    // Qt and the MinGW runtime when `withDevelopmentDlls` (the built programs; an installed
-    // program brings its own).
+    // The environment Windows programs of the prefix get: the prefix and its user, a home
+    // folder of the prefix's own, no Wine debug output, no Mono or Gecko installers, no desktop
+    // menu entries, and the DLL and plugin folders of the Windows Qt and the MinGW runtime when
+    // `withDevelopmentDlls` (the built programs; an installed program brings its own).
     QProcessEnvironment environment(QProcessEnvironment base,
                                     bool withDevelopmentDlls = true) const;
 
