@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace sleevium::test {
 
 namespace {
@@ -21,13 +23,17 @@ constexpr int kToolWaitMs = 300000;
 QProcessEnvironment baseEnvironment(QProcessEnvironment env, const QString& prefix,
                                     const QString& home)
 {
-    QDir().mkpath(home + QStringLiteral("/tmp"));
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
     env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        env.remove(QString::fromLatin1(name));
+    // Set, not left out: Mesa, which Wine's OpenGL uses, falls back to the account's own home.
+    const std::pair<const char*, const char*> folders[] = {{"TMPDIR", "/tmp"},
+                                                           {"XDG_CACHE_HOME", "/.cache"},
+                                                           {"XDG_CONFIG_HOME", "/.config"},
+                                                           {"XDG_DATA_HOME", "/.local/share"}};
+    for (const auto& [name, folder] : folders) {
+        QDir().mkpath(home + QLatin1String(folder));
+        env.insert(QLatin1String(name), home + QLatin1String(folder));
+    }
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     // No Mono or Gecko, which Wine would offer to download, and no desktop menu entries.
     env.insert(QStringLiteral("WINEDLLOVERRIDES"),

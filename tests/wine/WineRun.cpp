@@ -7,7 +7,10 @@
 #include "XDisplay.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -30,6 +33,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: wine_run PROGRAM.exe [ARGUMENT...] | --make-template FOLDER\n");
         return 2;
+    }
+    // The display's programs keep to a home of their own, as a test program's do.
+    QTemporaryDir home;
+    for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
     }
     XDisplay display;
     if (!display.start()) {
