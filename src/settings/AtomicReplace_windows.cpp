@@ -77,7 +77,7 @@ SettingsWriteResult replaceFileAtomically(const QString& path, const QByteArray&
         error = systemError(GetLastError());
 
     if (error.isEmpty()) {
-        // ReplaceFileW keeps the old file's security, attributes and streams, as the POSIX
+        // ReplaceFileW keeps the old file's security, creation time and streams, as the POSIX
         // save keeps its permissions; a file that is gone meanwhile is simply moved into place.
         bool replaced = hadFile && ReplaceFileW(targetName.c_str(), temporary.c_str(), nullptr,
                                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
