@@ -4,6 +4,7 @@
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its
 // own D-Bus session and accessibility bus as well.
 
+#include "CupsScheduler.h"
 #include "TestEnvironment.h"
 #include "WindowKeys.h"
 #include "XDisplay.h"
@@ -25,6 +26,9 @@
 using sleevium::test::XDisplay;
 
 namespace {
+
+// The print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
@@ -49,8 +53,8 @@ protected:
 
     QString path(const char* name) const { return root.filePath(QLatin1String(name)); }
 
-    // A user's environment on the test's display: no print scheduler, so the machine's own
-    // is not asked for its printers.
+    // A user's environment on the test's display, with the test's own print scheduler
+    // (CUPS_SERVER): the machine's is never asked.
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env =
@@ -61,7 +65,6 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), path("home/.cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), path("no-cups"));
         return env;
     }
 

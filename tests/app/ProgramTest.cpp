@@ -3,6 +3,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "CupsScheduler.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "TestNames.h"
@@ -38,6 +39,9 @@ using test::readAll;
 using test::XDisplay;
 
 namespace {
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 
 const QString kTitle = QStringLiteral("Sleevium 8.31");
 constexpr int kExitWaitMs = 30000;
@@ -112,8 +116,7 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
         env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
+        // The test's own print scheduler (CUPS_SERVER): the machine's is never asked.
         return env;
     }
 
@@ -562,23 +565,27 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
 }
 #endif
 
-// Without any print system the printer dialog shows no printer and still lets the user
-// press Print; then a message box says that nothing was printed, and the program runs on.
-TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+// Without a print service a print button says so at once, without the printer dialog, and
+// the program runs on.
+TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
 {
+    extraEnvironment.insert(QStringLiteral("CUPS_SERVER"),
+                            account.root.filePath(QStringLiteral("no-cups")));
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    const QString dialog = printerDialogByKeys(*app);
-    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
 
     const QString box = waitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value())
+        << "a printer dialog";
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
     QDir().mkpath(artefacts);
-    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    const QString shot = artefacts + QStringLiteral("/no-print-service-message.png");
     EXPECT_TRUE(display.screenshot(shot));
     std::printf("screenshot of the message: %s\n", qPrintable(shot));
     answerMessageBox(*app, box, main);

@@ -3,6 +3,7 @@
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.
 
+#include "CupsScheduler.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "WaylandCompositor.h"
@@ -29,6 +30,9 @@ using namespace sleevium;
 using test::XDisplay;
 
 namespace {
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 
 using test::defaultFileBytes;
 using test::readAll;
@@ -215,7 +219,7 @@ protected:
         if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), root.filePath(QStringLiteral("no-cups")));
+        // The test's own print scheduler (CUPS_SERVER): the machine's is never asked.
         // Nothing of the build tree: the package's program with the system's Qt.
         for (const char* name :
              {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
