@@ -499,13 +499,13 @@ QImage inWritableFormat(QImage image)
     case QImage::Format_RGB888:
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
     case QImage::Format_RGBX64:
     case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
         return image;
     case QImage::Format_MonoLSB:
         return image.convertToFormat(QImage::Format_Mono);
-    case QImage::Format_ARGB32_Premultiplied:
-        return image.convertToFormat(QImage::Format_ARGB32);
     default:
         break;
     }
@@ -541,21 +541,31 @@ void colourRow(const QImage& image, int y, QByteArray& row)
         return;
     case QImage::Format_RGBX64:
     case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied: {
+        const bool premultiplied = image.format() == QImage::Format_RGBA64_Premultiplied;
         for (int x = 0; x < w; ++x) {
-            const QRgba64 p = reinterpret_cast<const QRgba64*>(line)[x];
+            QRgba64 p = reinterpret_cast<const QRgba64*>(line)[x];
+            if (premultiplied)
+                p = p.unpremultiplied();
             putBigEndian16(row, p.red());
             putBigEndian16(row, p.green());
             putBigEndian16(row, p.blue());
         }
         return;
-    default:
+    }
+    default: {
+        // Premultiplied samples are undone a pixel at a time: no second copy of the picture.
+        const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
         for (int x = 0; x < w; ++x) {
-            const QRgb p = reinterpret_cast<const QRgb*>(line)[x];
+            QRgb p = reinterpret_cast<const QRgb*>(line)[x];
+            if (premultiplied)
+                p = qUnpremultiply(p);
             row.append(char(qRed(p)));
             row.append(char(qGreen(p)));
             row.append(char(qBlue(p)));
         }
         return;
+    }
     }
 }
 

@@ -284,6 +284,8 @@ struct PlacementCase {
     bool landscape;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class CoverPlacement : public CupsJobs,
                        public testing::WithParamInterface<std::tuple<PlacementCase, Renderer>> {
 protected:
@@ -574,6 +576,8 @@ struct OptionCase {
     const char* value;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
 class DialogChoices : public CupsJobs,
                       public testing::WithParamInterface<std::tuple<OptionCase, Renderer>> {
 protected:
@@ -834,6 +838,8 @@ struct StallCase {
     bool printed;
 };
 
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
 class StoppedMidPrint : public CupsJobs, public testing::WithParamInterface<StallCase> {};
 
 // The job is written off the window's thread: a print service that stops taking it brings a
@@ -877,8 +883,9 @@ TEST_P(StoppedMidPrint, AsksToKeepWaitingOrCancelAndLeavesNothingHalfSent)
     }
     ModalDialogDriver driver(answers);
     const PrintOutcome outcome = printCover(context, CoverSlot::Cover1, input, false);
-    if (stopper)
+    if (stopper) {
         EXPECT_TRUE(stopper->stopped());
+    }
     stopper.reset();
     EXPECT_TRUE(scheduler->resume());
     EXPECT_EQ(driver.handledCount(), int(c.answers.size()) + 1);

@@ -292,6 +292,8 @@ struct StreamCase {
     bool icc = false;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class JpegStreams : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(JpegStreams, PassThroughOnlyWhatPdfReadersDecodeAsTheFileSays)
@@ -401,6 +403,8 @@ double distance(QRgb a, QRgb b)
 }
 constexpr double kCmykDistance = 120;
 
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 class JpegPassThrough : public PdfPage, public testing::WithParamInterface<PassCase> {};
 
 TEST_P(JpegPassThrough, TheStreamIsTheFilesBytesAndDrawsAsQtDecodesIt)
@@ -507,6 +511,8 @@ struct LosslessCase {
     // The bits a sample pdfimages finds in the colour image.
     int bits = 8;
 };
+
+void PrintTo(const LosslessCase& c, std::ostream* os) { *os << c.name; }
 
 class LosslessPictures : public PdfPage, public testing::WithParamInterface<LosslessCase> {};
 
@@ -615,6 +621,21 @@ INSTANTIATE_TEST_SUITE_P(
                      [] {
                          return encoded(noiseImage({61, 37}, QImage::Format_RGB32), "tiff");
                      }},
+        // Qt's TIFF reader gives premultiplied alpha: undone a pixel at a time.
+        LosslessCase{"TiffAlpha",
+                     [] {
+                         QImage image = noiseImage({61, 37}, QImage::Format_ARGB32);
+                         for (int y = 0; y < image.height(); ++y) {
+                             for (int x = 0; x < image.width(); ++x) {
+                                 const QRgb p = image.pixel(x, y);
+                                 image.setPixel(
+                                     x, y,
+                                     qRgba(qRed(p), qGreen(p), qBlue(p), (x * 5 + y * 11) % 256));
+                             }
+                         }
+                         return encoded(image, "tiff");
+                     },
+                     1},
         LosslessCase{"WebP",
                      [] {
                          return encoded(noiseImage({61, 37}, QImage::Format_RGB32), "webp", 90);
