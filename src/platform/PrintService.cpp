@@ -153,6 +153,9 @@ void PrintService::setQuestionOwner(QWidget* parent, const QString& caption)
 
 PrintJobResult PrintService::checkPrintSystem()
 {
+    // Where the program does not talk to the print system itself, Qt's printer does.
+    if (!printSystemTakesOwnJobs())
+        return {};
     const std::chrono::milliseconds timeout = m_settings.answerTimeout;
     const std::optional<PrintSystemAnswer> answer = waitOffWindowThread<PrintSystemAnswer>(
         [timeout] { return askPrintSystem(timeout); }, timeout);

@@ -12,10 +12,12 @@
 #include "platform/PrintService.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -244,6 +246,15 @@ TEST_F(PrintFromWindow, AClosingWindowSavesAndWithdrawsThePrintBeingSent)
         window->printService().setSendingObserver([&](const RecordedPage&) {
             EXPECT_TRUE(scheduler->suspend());
             QTimer::singleShot(200, window.get(), [&] {
+                // The window runs its events meanwhile, under the busy cursor, and holds the
+                // user's input back: keys typed into a box change nothing.
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
+                auto* box = window->findChild<QLineEdit*>(QStringLiteral("txt_CDX_B"));
+                const QString before = box->text();
+                box->setFocus();
+                QTest::keyClicks(box, QStringLiteral("9"));
+                EXPECT_EQ(box->text(), before);
                 unattended ? window->closeUnattended() : void(window->close());
             });
         });
