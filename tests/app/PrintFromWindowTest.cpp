@@ -32,6 +32,14 @@
 
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
+// Test names say which renderer they print with (found by argument lookup).
+namespace sleevium {
+inline void PrintTo(PrintService::Renderer renderer, std::ostream* os)
+{
+    *os << (renderer == PrintService::Renderer::OwnPdf ? "OwnPdf" : "QtPrinter");
+}
+} // namespace sleevium
+
 using namespace sleevium;
 using test::CupsScheduler;
 using test::ModalDialogDriver;

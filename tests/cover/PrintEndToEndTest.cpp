@@ -38,6 +38,14 @@
 #include <cups/cups.h>
 #include <thread>
 
+// Test names say which renderer they print with (found by argument lookup).
+namespace sleevium {
+inline void PrintTo(PrintService::Renderer renderer, std::ostream* os)
+{
+    *os << (renderer == PrintService::Renderer::OwnPdf ? "OwnPdf" : "QtPrinter");
+}
+} // namespace sleevium
+
 using namespace sleevium;
 using test::CupsScheduler;
 using test::ModalDialogDriver;
