@@ -2,6 +2,7 @@
 // The main window in this process on the offscreen platform: layout, captions, focus,
 // start-up from a folder of the test's own, the ways the program ends, and the reset.
 
+#include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -50,6 +51,8 @@ using test::readAll;
 using A = GeometryArray;
 
 namespace {
+
+const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
 QString settingsStorePath()
 {
@@ -102,10 +105,8 @@ protected:
     void SetUp() override
     {
         initResources();
-        // Printers come from a scheduler that is not there: the machine's own stays untouched.
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
-            qputenv("CUPS_SERVER",
-                    QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
+        // Printers come from the test program's own scheduler: the machine's stays untouched.
+        ASSERT_TRUE(test::CupsEnvironment::scheduler());
         ASSERT_TRUE(documents.isValid());
         documentsPath = documents.path();
         QFile::remove(settingsStorePath());
@@ -584,30 +585,33 @@ struct PrintFailureCase {
     const char* told;
 };
 
-TEST_F(MainWindowTest, APrintWithoutAnyPrinterSaysSoOnceTheDialogIsConfirmed)
+TEST_F(MainWindowTest, APrintWithoutAPrintServiceSaysSoWithoutThePrinterDialog)
 {
-    // No print system here: the dialog offers no printer, and Print is still enabled.
     load().show();
+    // The print service is asked on a thread of its own, which reads the server afresh.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER",
+            QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
     const PrintFailureCase cases[] = {
-        {"cmd_PrintA", "Cover 1 was"},
-        {"cmd_PrintB", "Cover 2 was"},
-        {"cmd_PrintAB", "Covers 1 and 2 were"},
+        {"cmd_PrintA", "cover 1 was"},
+        {"cmd_PrintB", "cover 2 was"},
+        {"cmd_PrintAB", "covers 1 and 2 were"},
     };
     for (const PrintFailureCase& c : cases) {
         SCOPED_TRACE(c.button);
         BoxSeen told;
-        test::ModalDialogDriver driver({&test::ModalDialogDriver::accept,
-                                        answer(&told, QMessageBox::Ok),
-                                        &test::ModalDialogDriver::reject});
+        test::ModalDialogDriver driver(
+            {answer(&told, QMessageBox::Ok), &test::ModalDialogDriver::reject});
         child<QPushButton>(c.button)->click();
-        EXPECT_EQ(driver.dialogClasses(),
-                  QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
+        EXPECT_EQ(driver.dialogClasses(), QStringList({QStringLiteral("QMessageBox")}));
         EXPECT_EQ(told.caption, test::kTitle);
         EXPECT_EQ(told.icon, QMessageBox::Warning);
-        EXPECT_EQ(told.text,
-                  QLatin1String(c.told) + QStringLiteral(" not printed: no printer was found. Set "
-                                                         "up a printer, then print again."));
+        EXPECT_EQ(told.text, QStringLiteral("The print service is not running, so ") +
+                                 QLatin1String(c.told) +
+                                 QStringLiteral(" not printed. Start the print service (CUPS), "
+                                                "then print again."));
     }
+    qputenv("CUPS_SERVER", server);
     EXPECT_EQ(endCount, 0);
 }
 

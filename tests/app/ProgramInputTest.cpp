@@ -4,6 +4,7 @@
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its
 // own D-Bus session and accessibility bus as well.
 
+#include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestNames.h"
@@ -32,6 +33,9 @@ using sleevium::test::XDisplay;
 namespace {
 
 using sleevium::test::kTitle;
+
+// The print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 // The probe gives up by itself after 100 s; this only guards against the probe hanging.
 constexpr int kProbeWaitMs = 150000;

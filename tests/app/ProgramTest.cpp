@@ -3,6 +3,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -41,6 +42,9 @@ using test::XDisplay;
 namespace {
 
 using test::kTitle;
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 
 // The first line of the settings file: cover 1's width of the first type.
@@ -526,23 +530,26 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
 }
 #endif
 
-// Without any print system the printer dialog shows no printer and still lets the user
-// press Print; then a message box says that nothing was printed, and the program runs on.
-TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+// Without a print service a print button says so at once, without the printer dialog, and
+// the program runs on.
+TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
 {
+    extraEnvironment.insert(QStringLiteral("CUPS_SERVER"), account.path(QStringLiteral("no-cups")));
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    const QString dialog = printerDialogByKeys(*app);
-    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
 
     const QString box = waitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value())
+        << "a printer dialog";
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
     QDir().mkpath(artefacts);
-    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    const QString shot = artefacts + QStringLiteral("/no-print-service-message.png");
     EXPECT_TRUE(display.screenshot(shot));
     std::printf("screenshot of the message: %s\n", qPrintable(shot));
     answerMessageBox(*app, box, main);

@@ -3,6 +3,7 @@
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.
 
+#include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -31,6 +32,9 @@ using namespace sleevium;
 using test::XDisplay;
 
 namespace {
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 
 using test::defaultFileBytes;
 using test::readAll;

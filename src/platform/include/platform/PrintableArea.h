@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+
+class QPageLayout;
 
 namespace sleevium {
 
@@ -21,5 +26,25 @@ LandscapeTurn landscapeTurnOf(const QString& printerName);
 // them (portrait). The printable area's top-left corner of the turned page is where a
 // landscape cover is measured from.
 QMarginsF landscapeMargins(const QMarginsF& portrait, LandscapeTurn turn);
+
+// A page as a printer prints it, in points from the page's top-left corner: its size in its
+// orientation (as Qt's PDF engine sizes a page: whole points) and the printer's hardware
+// margins around its printable area.
+struct PrintedPage {
+    QSizeF sizePt;
+    QMarginsF marginsPt;
+
+    // Where positions are measured from.
+    QPointF printableCornerPt() const { return {marginsPt.left(), marginsPt.top()}; }
+    QRectF printableAreaPt() const { return QRectF(QPointF(), sizePt).marginsRemoved(marginsPt); }
+    friend bool operator==(const PrintedPage&, const PrintedPage&) = default;
+};
+
+// The page a printer's layout gives, the one reading of page size and printable area that
+// every renderer uses. The layout's minimum margins are the printer's (for a CUPS queue its
+// PPD's imageable area), reported for the paper as it lies; a landscape page for a print
+// system is turned onto the paper as `turn` says, and its margins with it. A page for a file
+// (`forPrintSystem` false) is not turned.
+PrintedPage printedPageOf(const QPageLayout& layout, bool forPrintSystem, LandscapeTurn turn);
 
 } // namespace sleevium
