@@ -28,7 +28,7 @@ QIcon programIcon()
 {
     registerResources();
     QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int side : {16, 22, 24, 32, 48})
         icon.addFile(QStringLiteral(":/icon-%1.png").arg(side), QSize(side, side));
     return icon;
 }

@@ -160,6 +160,7 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
         chk_landscape1, m_decimalSeparator);
     connectHandlers();
     new SessionEndWatch(this, m_unattended);
+    m_printService.setQuestionOwner(this, AppInfo::title());
 }
 
 frm_Main::~frm_Main() = default;
@@ -466,6 +467,7 @@ void frm_Main::closeEvent(QCloseEvent* event)
     if (m_ended || m_closing)
         return;
     m_closing = true;
+    m_printService.cancelSending();
     const QString failure = saveSettings();
     if (!m_unattended)
         tell(failure);
@@ -571,6 +573,9 @@ PrintContext frm_Main::printContext()
 
 void frm_Main::cmd_PrintA_Click()
 {
+    // A screen reader can press a button while a print waits: one print at a time.
+    if (m_printService.isSending())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover1,
                                    printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
@@ -579,6 +584,8 @@ void frm_Main::cmd_PrintA_Click()
 
 void frm_Main::cmd_PrintB_Click()
 {
+    if (m_printService.isSending())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover2,
                                    printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
@@ -587,6 +594,8 @@ void frm_Main::cmd_PrintB_Click()
 
 void frm_Main::cmd_PrintAB_Click()
 {
+    if (m_printService.isSending())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printBothCovers(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
                                         printInputOf(ImageB, txt_CDX_B, txt_CDY_B),

@@ -29,9 +29,13 @@ LandscapeTurn landscapeTurnOf(const QString& printerName)
     return landscape > 0 ? LandscapeTurn::CounterClockwise : LandscapeTurn::Clockwise;
 }
 
-// Qt reports the PPD's margins of the portrait paper; the print service turns them for
-// landscape pages.
-std::optional<QMarginsF> printerOwnMarginsCm(const QPrinter&) { return std::nullopt; }
+// The page comes from Qt's layout, which holds the printer's margins for the paper.
+bool printersReportTheirPage() { return false; }
+
+std::optional<PrintedPage> printerOwnPage(const QString&, const QPageLayout&)
+{
+    return std::nullopt;
+}
 
 } // namespace sleevium
 

@@ -4,7 +4,6 @@
 #include "model/Units.h"
 
 #include <QPageLayout>
-#include <QPrinter>
 
 #include <string>
 #include <vector>
@@ -60,15 +59,17 @@ LandscapeTurn landscapeTurnOf(const QString& printerName)
     return degrees == 90 ? LandscapeTurn::CounterClockwise : LandscapeTurn::Clockwise;
 }
 
-std::optional<QMarginsF> printerOwnMarginsCm(const QPrinter& printer)
+bool printersReportTheirPage() { return true; }
+
+std::optional<PrintedPage> printerOwnPage(const QString& printerName, const QPageLayout& layout)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+    if (printerName.isEmpty())
         return std::nullopt;
-    std::wstring name = printer.printerName().toStdWString();
+    std::wstring name = printerName.toStdWString();
     HANDLE handle = nullptr;
     if (!OpenPrinterW(name.data(), &handle, nullptr))
         return std::nullopt;
-    const std::vector<char> settings = settingsFor(handle, name, printer.pageLayout());
+    const std::vector<char> settings = settingsFor(handle, name, layout);
     ClosePrinter(handle);
     if (settings.empty())
         return std::nullopt;
@@ -88,9 +89,11 @@ std::optional<QMarginsF> printerOwnMarginsCm(const QPrinter& printer)
     DeleteDC(dc);
     if (dotsX <= 0 || dotsY <= 0 || paperWidth <= 0 || paperHeight <= 0)
         return std::nullopt;
-    return QMarginsF(cmFromDots(left, dotsX), cmFromDots(top, dotsY),
-                     cmFromDots(paperWidth - left - printableWidth, dotsX),
-                     cmFromDots(paperHeight - top - printableHeight, dotsY));
+    const double ptX = kPointsPerInch / dotsX;
+    const double ptY = kPointsPerInch / dotsY;
+    return PrintedPage{QSizeF(paperWidth * ptX, paperHeight * ptY),
+                       QMarginsF(left * ptX, top * ptY, (paperWidth - left - printableWidth) * ptX,
+                                 (paperHeight - top - printableHeight) * ptY)};
 }
 
 } // namespace sleevium

@@ -7,8 +7,10 @@
 //   SLEEVIUM_RESTART_CYCLES  starts killed at a random moment (100)
 //   SLEEVIUM_CAMPAIGN_SEED   the random seed, printed by every run, to repeat one
 
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "XDisplay.h"
 #include "platform/SingleCopyGuard.h"
 #include "settings/SettingsFile.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -38,7 +41,7 @@ namespace {
 using test::defaultFileBytes;
 using test::readAll;
 
-const QString kTitlePattern = QStringLiteral("^Sleevium 8\\.31$");
+const QString kTitlePattern = u'^' + QRegularExpression::escape(test::kTitle) + u'$';
 constexpr int kWaitMs = 30000;
 // Between two looks at the window list: a start takes a few hundred milliseconds.
 constexpr int kPollMs = 10;
@@ -75,38 +78,18 @@ QByteArray withFirstLine(const QByteArray& bytes, const QByteArray& line)
 class CampaignTest : public testing::Test {
 protected:
     XDisplay display;
-    QTemporaryDir root;
-
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    QString config() const { return home() + QStringLiteral("/.config"); }
-    QString runtime() const { return root.filePath(QStringLiteral("runtime")); }
-    QString dataFolder() const { return home() + QStringLiteral("/Documents/Sleevium"); }
-    QString settingsFile() const { return dataFolder() + QStringLiteral("/sleevium.slv"); }
-    QString storeFile() const { return config() + QStringLiteral("/Sleevium/Sleevium.conf"); }
-    QString workDir() const { return root.filePath(QStringLiteral("work")); }
+    test::TestAccount account;
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        QDir dir;
-        ASSERT_TRUE(dir.mkpath(config()) && dir.mkpath(runtime()) && dir.mkpath(workDir()));
-        ASSERT_TRUE(QFile::setPermissions(runtime(),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), root.filePath(QStringLiteral("no-cups")));
-        return env;
+        return account.environment(
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
     }
 
     std::unique_ptr<QProcess> launch(const QString& program = test::programPath(),
@@ -116,7 +99,7 @@ protected:
         process->setProcessEnvironment(environment());
         if (!input.isEmpty())
             process->setStandardInputFile(input);
-        process->setWorkingDirectory(workDir());
+        process->setWorkingDirectory(account.workDir());
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(kWaitMs));
         return process;
@@ -198,7 +181,7 @@ protected:
     QStringList strayFiles() const
     {
         QStringList names =
-            QDir(dataFolder())
+            QDir(account.dataFolder())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         names.removeAll(SettingsFile::fileName());
         return names;
@@ -231,8 +214,8 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
     const int all = countFromEnvironment("SLEEVIUM_KILL_CYCLES", 200);
     const int cycles = all / kKillShards + (GetParam() < all % kKillShards ? 1 : 0);
     std::mt19937 random = seededGenerator();
-    ASSERT_TRUE(QDir().mkpath(dataFolder()));
-    ASSERT_TRUE(writeAll(settingsFile(), defaultFileBytes()));
+    ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
+    ASSERT_TRUE(writeAll(account.settingsFile(), defaultFileBytes()));
 
     // Where to aim the kills, from the start of the close: later after a kill that came
     // before the save, earlier after one that came too late, so the kills gather around the
@@ -241,7 +224,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
     int killedOld = 0, killedNew = 0, endedNew = 0, killsLeavingFiles = 0, startsWithLeftovers = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE(cycle);
-        const QByteArray before = readAll(settingsFile());
+        const QByteArray before = readAll(account.settingsFile());
         ASSERT_EQ(before.count("\r\n"), SettingsFile::kLineCount);
         const QString width = nextWidth(before.left(before.indexOf("\r\n")), random);
         const QByteArray after = withFirstLine(before, width.toLatin1());
@@ -265,7 +248,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(app->waitForFinished(kWaitMs));
         ASSERT_TRUE(close->waitForFinished(kWaitMs));
 
-        const QByteArray now = readAll(settingsFile());
+        const QByteArray now = readAll(account.settingsFile());
         const bool killed = app->exitStatus() == QProcess::CrashExit;
         if (!killed) {
             closeMicros *= 0.93;
@@ -287,7 +270,8 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
             }
         }
         // The store is replaced whole as well: it always reads.
-        EXPECT_EQ(QSettings(storeFile(), QSettings::IniFormat).status(), QSettings::NoError);
+        EXPECT_EQ(QSettings(account.storeFile(), QSettings::IniFormat).status(),
+                  QSettings::NoError);
         if (testing::Test::HasFatalFailure())
             return;
     }
@@ -312,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, KillDuringSaveTest, testing::Range(0, kKillShar
 TEST_F(CampaignTest, TwentyCopiesStartedTogetherLeaveOneWindow)
 {
     constexpr int kCopies = 20;
-    const QString gate = root.filePath(QStringLiteral("gate"));
+    const QString gate = account.path(QStringLiteral("gate"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
     // Read and write: the open does not wait for a reader, and it counts as a writer.
     const int holder = ::open(QFile::encodeName(gate).constData(), O_RDWR | O_CLOEXEC);
@@ -360,7 +344,7 @@ TEST_F(CampaignTest, TwentyCopiesStartedTogetherLeaveOneWindow)
     ASSERT_TRUE(winner->waitForFinished(kWaitMs));
     EXPECT_EQ(winner->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(winner->exitCode(), 0);
-    EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
 // A kill anywhere in the start-up (before the lock, holding it, with the window up) never
@@ -400,7 +384,7 @@ TEST_F(CampaignTest, StartsKilledAtRandomNeverBlockTheNext)
     ::kill(pid_t(last->processId()), SIGTERM);
     ASSERT_TRUE(last->waitForFinished(kWaitMs));
     EXPECT_EQ(last->exitCode(), 0);
-    EXPECT_EQ(readAll(settingsFile()), defaultFileBytes());
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
     std::printf("%d starts killed, %d of them with the window up\n", cycles, withWindow);
 }
 
@@ -409,8 +393,8 @@ TEST_F(CampaignTest, StartsKilledAtRandomNeverBlockTheNext)
 // starts after it took the marker for a live copy's and ended at once.
 TEST_F(CampaignTest, WhatAKilledTakeoverLeftDoesNotBlock)
 {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).absolutePath()));
-    const QString lock = SingleCopyGuard().lockPathFor(settingsFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.settingsFile()).absolutePath()));
+    const QString lock = SingleCopyGuard().lockPathFor(account.settingsFile());
     ASSERT_FALSE(lock.isEmpty());
     ASSERT_TRUE(
         writeAll(lock, "2147483646\nsleevium\n" + QSysInfo::machineHostName().toUtf8() + "\n"));

@@ -2,9 +2,11 @@
 // The main window in this process on the offscreen platform: layout, captions, focus,
 // start-up from a folder of the test's own, the ways the program ends, and the reset.
 
+#include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "app/AppInfo.h"
 #include "app/ResetToDefaults.h"
 #include "app/frm_Main.h"
@@ -49,6 +51,8 @@ using test::readAll;
 using A = GeometryArray;
 
 namespace {
+
+const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
 QString settingsStorePath()
 {
@@ -101,10 +105,8 @@ protected:
     void SetUp() override
     {
         initResources();
-        // Printers come from a scheduler that is not there: the machine's own stays untouched.
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
-            qputenv("CUPS_SERVER",
-                    QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
+        // Printers come from the test program's own scheduler: the machine's stays untouched.
+        ASSERT_TRUE(test::CupsEnvironment::scheduler());
         ASSERT_TRUE(documents.isValid());
         documentsPath = documents.path();
         QFile::remove(settingsStorePath());
@@ -149,7 +151,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAndShowsIndexOneDefaults)
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
     EXPECT_EQ(w.dataFolder(), dataFolder());
     EXPECT_FALSE(QFile::exists(settingsFile())) << "start-up writes nothing";
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(w.windowTitle(), test::kTitle);
 
     const std::pair<const char*, const char*> expected[] = {
         {"txtSize1h", "12.1"}, {"txtSize1v", "12.1"}, {"txt_CDX_A", "2.54"}, {"txt_CDY_A", "1.1"},
@@ -203,7 +205,7 @@ TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
     w.close();
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
-    EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(told.caption, test::kTitle);
     EXPECT_EQ(told.icon, QMessageBox::Warning);
     EXPECT_EQ(told.buttons, QMessageBox::Ok);
     const QString path = QDir::toNativeSeparators(settingsFile());
@@ -381,7 +383,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
     child<QAction>("mnu_reset")->trigger();
 
     EXPECT_EQ(driver.handledCount(), 1);
-    EXPECT_EQ(question.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(question.caption, test::kTitle);
     EXPECT_EQ(question.text,
               QStringLiteral("Are you sure you want to reset all settings to the default?"));
     EXPECT_EQ(question.icon, QMessageBox::NoIcon);
@@ -407,7 +409,7 @@ TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
     child<QAction>("mnu_reset")->trigger();
 
     EXPECT_EQ(driver.handledCount(), 2);
-    EXPECT_EQ(notice.caption, QStringLiteral("Sleevium 8.31"));
+    EXPECT_EQ(notice.caption, test::kTitle);
     EXPECT_EQ(notice.text, QStringLiteral("Sleevium must now exit to reset all settings."));
     EXPECT_EQ(notice.icon, QMessageBox::Information);
     EXPECT_EQ(notice.buttons, QMessageBox::Ok);
@@ -583,30 +585,33 @@ struct PrintFailureCase {
     const char* told;
 };
 
-TEST_F(MainWindowTest, APrintWithoutAnyPrinterSaysSoOnceTheDialogIsConfirmed)
+TEST_F(MainWindowTest, APrintWithoutAPrintServiceSaysSoWithoutThePrinterDialog)
 {
-    // No print system here: the dialog offers no printer, and Print is still enabled.
     load().show();
+    // The print service is asked on a thread of its own, which reads the server afresh.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER",
+            QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
     const PrintFailureCase cases[] = {
-        {"cmd_PrintA", "Cover 1 was"},
-        {"cmd_PrintB", "Cover 2 was"},
-        {"cmd_PrintAB", "Covers 1 and 2 were"},
+        {"cmd_PrintA", "cover 1 was"},
+        {"cmd_PrintB", "cover 2 was"},
+        {"cmd_PrintAB", "covers 1 and 2 were"},
     };
     for (const PrintFailureCase& c : cases) {
         SCOPED_TRACE(c.button);
         BoxSeen told;
-        test::ModalDialogDriver driver({&test::ModalDialogDriver::accept,
-                                        answer(&told, QMessageBox::Ok),
-                                        &test::ModalDialogDriver::reject});
+        test::ModalDialogDriver driver(
+            {answer(&told, QMessageBox::Ok), &test::ModalDialogDriver::reject});
         child<QPushButton>(c.button)->click();
-        EXPECT_EQ(driver.dialogClasses(),
-                  QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
-        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        EXPECT_EQ(driver.dialogClasses(), QStringList({QStringLiteral("QMessageBox")}));
+        EXPECT_EQ(told.caption, test::kTitle);
         EXPECT_EQ(told.icon, QMessageBox::Warning);
-        EXPECT_EQ(told.text,
-                  QLatin1String(c.told) + QStringLiteral(" not printed: no printer was found. Set "
-                                                         "up a printer, then print again."));
+        EXPECT_EQ(told.text, QStringLiteral("The print service is not running, so ") +
+                                 QLatin1String(c.told) +
+                                 QStringLiteral(" not printed. Start the print service (CUPS), "
+                                                "then print again."));
     }
+    qputenv("CUPS_SERVER", server);
     EXPECT_EQ(endCount, 0);
 }
 
@@ -630,7 +635,7 @@ TEST_F(MainWindowTest, APositionThatIsNoNumberIsNamedByItsCoverAndBox)
                                             &test::ModalDialogDriver::reject});
             child<QPushButton>(c.button)->click();
             EXPECT_EQ(driver.handledCount(), 2);
-            EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+            EXPECT_EQ(told.caption, test::kTitle);
             EXPECT_EQ(told.text, QLatin1String(c.told));
         }
 
@@ -667,7 +672,7 @@ TEST_F(MainWindowTest, AChosenFileThatGivesNoPictureIsNamedAndThePreviewKeepsIts
         QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
         EXPECT_EQ(driver.handledCount(), 2);
         EXPECT_EQ(preview->picture().cacheKey(), shown);
-        EXPECT_EQ(told.caption, QStringLiteral("Sleevium 8.31"));
+        EXPECT_EQ(told.caption, test::kTitle);
         const QString start = QStringLiteral("The picture \"%1\" was not loaded: ")
                                   .arg(QDir::toNativeSeparators(path));
         EXPECT_TRUE(told.text.startsWith(start)) << told.text.toStdString();
@@ -833,46 +838,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The window ----------------------------------------------------------------------
 
-struct Placement {
-    const char* name;
-    int left, top, width, height; // twips
-};
-
-const Placement kPlacements[] = {
-    {"cmb_TypeA", 240, 240, 3015, 315},    {"cmb_TypeB", 8400, 240, 3015, 315},
-    {"txtSize1h", 1920, 6240, 615, 285},   {"txtSize1v", 3000, 6240, 615, 285},
-    {"txt_CDX_A", 1920, 6600, 615, 285},   {"txt_CDY_A", 3000, 6600, 615, 285},
-    {"txtSize2h", 9960, 6240, 615, 285},   {"txtSize2v", 11040, 6240, 615, 285},
-    {"txt_CDX_B", 9960, 6600, 615, 285},   {"txt_CDY_B", 11040, 6600, 615, 285},
-    {"cmd_PrintA", 1920, 7080, 1305, 435}, {"cmd_PrintAB", 6240, 7080, 1425, 435},
-    {"cmd_PrintB", 9960, 7080, 1425, 435}, {"Label10", 360, 6240, 855, 255},
-    {"Label11", 1680, 6240, 255, 255},     {"Label12", 2760, 6240, 255, 255},
-    {"Label3", 360, 6600, 1455, 255},      {"Label2", 1680, 6600, 255, 255},
-    {"Label1", 2760, 6600, 255, 255},      {"Label9", 8400, 6240, 855, 255},
-    {"Label8", 9720, 6240, 255, 255},      {"Label7", 10800, 6240, 255, 255},
-    {"Label4", 8400, 6600, 1455, 255},     {"Label5", 9720, 6600, 255, 255},
-    {"Label6", 10800, 6600, 255, 255},
-};
-
 // Centimetres on the screen from pixels, through the logical DPI.
 double cmOf(int pixels, int dpi) { return pixels * 2.54 / dpi; }
-double cmOfTwips(int twips) { return twips * 2.54 / 1440; }
 
-TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInCentimetres)
+// Where each control lies is measured on the running program, through what a screen reader
+// reads of it (ProgramInputTest).
+TEST_F(MainWindowTest, TheWindowHasAFixedClientAreaAMinimiseButtonAndItsIcon)
 {
     frm_Main& w = load();
     const int dpiX = w.logicalDpiX();
     const int dpiY = w.logicalDpiY();
-    // Half a pixel either way is all the rounding there may be.
     const double tolX = cmOf(1, dpiX) / 2 + 1e-9;
     const double tolY = cmOf(1, dpiY) / 2 + 1e-9;
-    for (const Placement& p : kPlacements) {
-        const QRect r = child<QWidget>(p.name)->geometry();
-        EXPECT_NEAR(cmOf(r.left(), dpiX), cmOfTwips(p.left), tolX) << p.name;
-        EXPECT_NEAR(cmOf(r.top(), dpiY), cmOfTwips(p.top), tolY) << p.name;
-        EXPECT_NEAR(cmOf(r.width(), dpiX), cmOfTwips(p.width), tolX) << p.name;
-        EXPECT_NEAR(cmOf(r.height(), dpiY), cmOfTwips(p.height), tolY) << p.name;
-    }
     // The client area below the menu bar, fixed: 24.39 x 13.60 cm.
     const QWidget* client = w.centralWidget();
     EXPECT_NEAR(cmOf(client->width(), dpiX), 24.39, 0.01 + tolX);
@@ -994,10 +971,11 @@ TEST_F(MainWindowTest, HiddenControlsStayHiddenAndPreviewsLieBeneath)
     const QObjectList children = w.centralWidget()->children();
     const qsizetype a = children.indexOf(child<CoverPreview>("ImageA"));
     const qsizetype b = children.indexOf(child<CoverPreview>("ImageB"));
-    for (const Placement& p : kPlacements) {
-        const qsizetype other = children.indexOf(child<QWidget>(p.name));
-        EXPECT_LT(a, other) << p.name;
-        EXPECT_LT(b, other) << p.name;
+    for (const char* name : {"cmb_TypeA", "cmb_TypeB", "txtSize1h", "txt_CDY_B", "cmd_PrintA",
+                             "cmd_PrintAB", "cmd_PrintB", "Label10", "Label6"}) {
+        const qsizetype other = children.indexOf(child<QWidget>(name));
+        EXPECT_LT(a, other) << name;
+        EXPECT_LT(b, other) << name;
     }
     // A tall cover's preview reaches down over the labels but not over the boxes.
     child<QLineEdit>("txtSize1v")->setText(QStringLiteral("30"));

@@ -4,7 +4,10 @@
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its
 // own D-Bus session and accessibility bus as well.
 
+#include "CupsScheduler.h"
+#include "TestAccount.h"
 #include "TestEnvironment.h"
+#include "TestNames.h"
 #include "WindowKeys.h"
 #include "XDisplay.h"
 
@@ -15,18 +18,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <string>
 
 using sleevium::test::XDisplay;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using sleevium::test::kTitle;
+
+// The print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 // The probe gives up by itself after 100 s; this only guards against the probe hanging.
 constexpr int kProbeWaitMs = 150000;
@@ -34,35 +43,20 @@ constexpr int kProbeWaitMs = 150000;
 class ProgramInput : public testing::Test {
 protected:
     XDisplay display;
-    QTemporaryDir root;
+    sleevium::test::TestAccount account;
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        QDir dir;
-        ASSERT_TRUE(dir.mkpath(path("home/.config")) && dir.mkpath(path("runtime")) &&
-                    dir.mkpath(path("work")));
-        ASSERT_TRUE(QFile::setPermissions(path("runtime"),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
-    QString path(const char* name) const { return root.filePath(QLatin1String(name)); }
+    QString path(const char* name) const { return account.path(QLatin1String(name)); }
 
-    // A user's environment on the test's display: no print scheduler, so the machine's own
-    // is not asked for its printers.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), path("home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("home/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), path("no-cups"));
-        return env;
+        return account.environment(
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
     }
 
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments,
@@ -70,7 +64,7 @@ protected:
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(path("work"));
+        process->setWorkingDirectory(account.workDir());
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(kExitWaitMs)) << qPrintable(program);
         return process;
@@ -123,6 +117,78 @@ QList<QJsonObject> allWithRole(const QJsonArray& controls, const QString& role)
     return found;
 }
 
+// The window's layout, designed in twips: each control found by what a screen reader reads of it
+// (its name, or its description where the name is the current item), on cover 1's half (the
+// left) or cover 2's; the middle button belongs to neither.
+struct Placement {
+    const char* role;
+    const char* heard;
+    int cover;
+    int left, top, width, height;
+};
+
+const Placement kPlacements[] = {
+    {"combo box", "Cover 1 type", 1, 240, 240, 3015, 315},
+    {"combo box", "Cover 2 type", 2, 8400, 240, 3015, 315},
+    {"text", "Cover 1 horizontal size in cm", 1, 1920, 6240, 615, 285},
+    {"text", "Cover 1 vertical size in cm", 1, 3000, 6240, 615, 285},
+    {"text", "Cover 1 print position X in cm", 1, 1920, 6600, 615, 285},
+    {"text", "Cover 1 print position Y in cm", 1, 3000, 6600, 615, 285},
+    {"text", "Cover 2 horizontal size in cm", 2, 9960, 6240, 615, 285},
+    {"text", "Cover 2 vertical size in cm", 2, 11040, 6240, 615, 285},
+    {"text", "Cover 2 print position X in cm", 2, 9960, 6600, 615, 285},
+    {"text", "Cover 2 print position Y in cm", 2, 11040, 6600, 615, 285},
+    {"push button", "Print Cover 1", 1, 1920, 7080, 1305, 435},
+    {"push button", "Print Cover 1 & 2", 0, 6240, 7080, 1425, 435},
+    {"push button", "Print Cover 2", 2, 9960, 7080, 1425, 435},
+    {"label", "Size (cm)", 1, 360, 6240, 855, 255},
+    {"label", "H:", 1, 1680, 6240, 255, 255},
+    {"label", "V:", 1, 2760, 6240, 255, 255},
+    {"label", "Print Position", 1, 360, 6600, 1455, 255},
+    {"label", "X:", 1, 1680, 6600, 255, 255},
+    {"label", "Y:", 1, 2760, 6600, 255, 255},
+    {"label", "Size (cm)", 2, 8400, 6240, 855, 255},
+    {"label", "H:", 2, 9720, 6240, 255, 255},
+    {"label", "V:", 2, 10800, 6240, 255, 255},
+    {"label", "Print Position", 2, 8400, 6600, 1455, 255},
+    {"label", "X:", 2, 9720, 6600, 255, 255},
+    {"label", "Y:", 2, 10800, 6600, 255, 255},
+};
+
+QRect extentsOf(const QJsonObject& control)
+{
+    return {control[QStringLiteral("x")].toInt(), control[QStringLiteral("y")].toInt(),
+            control[QStringLiteral("width")].toInt(), control[QStringLiteral("height")].toInt()};
+}
+
+// Every control lies where the layout puts it, on the screen, from the client area's corner:
+// within a pixel of its place in twips at the display's 96 DPI.
+void expectLayout(const QJsonArray& controls)
+{
+    const QList<QJsonObject> menuBars = allWithRole(controls, QStringLiteral("menu bar"));
+    ASSERT_EQ(menuBars.size(), 1);
+    const QRect menuBar = extentsOf(menuBars.first());
+    const QPoint client(menuBar.left(), menuBar.bottom() + 1);
+    const auto pixels = [](int twips) { return twips * XDisplay::kDpi / 1440.0; };
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(std::string(p.heard) + " of cover " + std::to_string(p.cover));
+        std::optional<QRect> found;
+        for (const QJsonObject& control : allWithRole(controls, QLatin1String(p.role))) {
+            const QRect r = extentsOf(control);
+            const bool heard = control[QStringLiteral("name")] == QLatin1String(p.heard) ||
+                               control[QStringLiteral("description")] == QLatin1String(p.heard);
+            const int cover = r.center().x() - client.x() < pixels(13830) / 2 ? 1 : 2;
+            if (heard && (p.cover == 0 || cover == p.cover))
+                found = r;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_NEAR(found->left() - client.x(), pixels(p.left), 1);
+        EXPECT_NEAR(found->top() - client.y(), pixels(p.top), 1);
+        EXPECT_NEAR(found->width(), pixels(p.width), 1);
+        EXPECT_NEAR(found->height(), pixels(p.height), 1);
+    }
+}
+
 QStringList actionsOf(const QJsonObject& control)
 {
     QStringList names;
@@ -139,7 +205,7 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
     auto probe = start(QStringLiteral("dbus-run-session"),
                        {QStringLiteral("--"), QStringLiteral(SLEEVIUM_SYSTEM_PYTHON),
                         sleevium::test::sourceDir() + QStringLiteral("/tests/app/atspi_probe.py"),
-                        sleevium::test::programPath(), path("report.json")},
+                        sleevium::test::programPath(), path("report.json"), kTitle},
                        env);
     const bool finished = probe->waitForFinished(kProbeWaitMs);
     stop(*probe);
@@ -152,6 +218,8 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
     const QJsonObject report = QJsonDocument::fromJson(output).object();
     const QJsonArray controls = report[QStringLiteral("controls")].toArray();
     ASSERT_FALSE(controls.isEmpty()) << output.constData();
+
+    ASSERT_NO_FATAL_FAILURE(expectLayout(controls));
 
     // Both drop-downs are named by their current item; the description tells them apart.
     const QList<QJsonObject> types = allWithRole(controls, QStringLiteral("combo box"));
@@ -197,7 +265,7 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
         EXPECT_TRUE(press[QStringLiteral("closed")].toBool());
     }
     EXPECT_EQ(report[QStringLiteral("exitCode")], 0) << "ended by SIGTERM, saving";
-    EXPECT_TRUE(QFile::exists(path("home/Documents/Sleevium/sleevium.slv")));
+    EXPECT_TRUE(QFile::exists(account.settingsFile()));
 }
 
 TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)
@@ -258,7 +326,7 @@ TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
     image.fill(colour);
     QStringList files;
     for (int i = 0; i < c.files; ++i) {
-        files << root.filePath(QStringLiteral("dropped%1.png").arg(i));
+        files << account.path(QStringLiteral("dropped%1.png").arg(i));
         ASSERT_TRUE(image.save(files.last()));
     }
     auto app = start(sleevium::test::programPath(), {}, environment());
@@ -274,7 +342,7 @@ TEST_P(ProgramDrop, OnePictureFileFromAnotherProgramIsTakenAndSeveralAreRefused)
     const QRect client = display.clientGeometry(windows.first());
     const QPoint target = client.topLeft() + QPoint(100, 170);
     const QPoint from = display.clientGeometry(sources.first()).center();
-    const QString shot = root.filePath(QStringLiteral("screen.png"));
+    const QString shot = account.path(QStringLiteral("screen.png"));
     const auto colourAtTarget = [&] {
         return display.screenshot(shot) ? QImage(shot).pixelColor(target) : QColor();
     };

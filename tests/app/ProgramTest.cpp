@@ -3,6 +3,8 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "CupsScheduler.h"
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 #include "TestNames.h"
@@ -39,40 +41,16 @@ using test::XDisplay;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using test::kTitle;
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 
 // The first line of the settings file: cover 1's width of the first type.
 QByteArray firstLine(const QByteArray& bytes) { return bytes.left(bytes.indexOf("\r\n")); }
 
-// One user's account: home, configuration, runtime folder and a working directory.
-class Account {
-public:
-    QTemporaryDir root;
-
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    QString config() const { return home() + QStringLiteral("/.config"); }
-    QString runtime() const { return root.filePath(QStringLiteral("runtime")); }
-    QString documents() const { return home() + QStringLiteral("/Documents"); }
-    QString dataFolder() const { return documents() + QStringLiteral("/Sleevium"); }
-    QString settingsFile() const { return dataFolder() + QStringLiteral("/sleevium.slv"); }
-    QString storeFile() const { return config() + QStringLiteral("/Sleevium/Sleevium.conf"); }
-    QString workDir(int n) const { return root.filePath(QStringLiteral("work%1").arg(n)); }
-
-    bool prepare() const
-    {
-        QDir dir;
-        bool ok = dir.mkpath(config()) && dir.mkpath(runtime()) && dir.mkpath(workDir(1)) &&
-                  dir.mkpath(workDir(2));
-        return ok && QFile::setPermissions(runtime(),
-                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString stored(const QString& key) const
-    {
-        return QSettings(storeFile(), QSettings::IniFormat).value(key).toString();
-    }
-};
+using Account = test::TestAccount;
 
 class ProgramTest : public testing::Test {
 protected:
@@ -83,8 +61,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(account.root.isValid());
-        ASSERT_TRUE(account.prepare());
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
     }
 
@@ -104,17 +81,8 @@ protected:
     QProcessEnvironment environmentOf(const Account& who,
                                       const QString& locale = QStringLiteral("C.UTF-8")) const
     {
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), who.home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), who.config());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), who.runtime());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), who.home() + QStringLiteral("/.local"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), who.home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        // No print scheduler: the machine's own is not asked for its printers.
-        env.insert(QStringLiteral("CUPS_SERVER"), who.root.filePath(QStringLiteral("no-cups")));
-        return env;
+        return who.environment(display.clientEnvironment(QProcessEnvironment::systemEnvironment()),
+                               locale);
     }
 
     std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
@@ -280,9 +248,9 @@ TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)
                                   {QStringLiteral("-len"), QStringLiteral("1000000"),
                                    QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")})
                              .output;
-    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 8) << qPrintable(icon.left(200));
+    EXPECT_EQ(icon.count(QStringLiteral("Icon (")), 5) << qPrintable(icon.left(200));
     EXPECT_TRUE(icon.contains(QStringLiteral("Icon (16 x 16)")));
-    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)")));
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (48 x 48)")));
     // The larger ones from the icon theme, through the desktop file its class names.
     EXPECT_TRUE(display
                     .run(QStringLiteral("xprop"),
@@ -430,7 +398,7 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
     for (const bool unset : {true, false}) {
         SCOPED_TRACE(unset ? "runtime folder unset" : "another runtime folder");
         QProcessEnvironment env = environmentOf(account);
-        const QString otherRuntime = account.root.filePath(QStringLiteral("runtime2"));
+        const QString otherRuntime = account.path(QStringLiteral("runtime2"));
         ASSERT_TRUE(QDir().mkpath(otherRuntime));
         QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (unset)
@@ -445,7 +413,7 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
 
     // Another home writes another settings file: both run.
     Account other;
-    ASSERT_TRUE(other.root.isValid() && other.prepare());
+    ASSERT_TRUE(other.isValid());
     auto neighbour = launchWith(environmentOf(other), other.workDir(1));
     for (QProcess* copy : {neighbour.get(), first.get()}) {
         SCOPED_TRACE(copy == first.get() ? "first" : "neighbour");
@@ -562,23 +530,26 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
 }
 #endif
 
-// Without any print system the printer dialog shows no printer and still lets the user
-// press Print; then a message box says that nothing was printed, and the program runs on.
-TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+// Without a print service a print button says so at once, without the printer dialog, and
+// the program runs on.
+TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
 {
+    extraEnvironment.insert(QStringLiteral("CUPS_SERVER"), account.path(QStringLiteral("no-cups")));
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    const QString dialog = printerDialogByKeys(*app);
-    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
 
     const QString box = waitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value())
+        << "a printer dialog";
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
     QDir().mkpath(artefacts);
-    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    const QString shot = artefacts + QStringLiteral("/no-print-service-message.png");
     EXPECT_TRUE(display.screenshot(shot));
     std::printf("screenshot of the message: %s\n", qPrintable(shot));
     answerMessageBox(*app, box, main);
@@ -758,10 +729,8 @@ QByteArray fileWithFirstLine75()
 // Any byte but those a number may start with, so that no line of it is a number.
 QByteArray randomBytesWithoutNumbers(qsizetype count, quint32 seed)
 {
-    QByteArray bytes(count, '\0');
+    QByteArray bytes = test::pseudoRandomBytes(count, seed);
     for (char& c : bytes) {
-        seed = seed * 1103515245 + 12345;
-        c = char(seed >> 24);
         if ((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == ' ' ||
             c == '\t')
             c = '#';
@@ -806,10 +775,10 @@ protected:
     {
         QProcess chown;
         chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root.path()});
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
         return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
-               QFile::setPermissions(account.root.path(), QFile::permissions(account.root.path()) |
-                                                              QFile::ReadOther | QFile::ExeOther);
+               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
+                                                         QFile::ReadOther | QFile::ExeOther);
     }
 
     // Plants the damage under the name; the device node is the test's own.
@@ -839,23 +808,30 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(store ? QByteArray("[Default]\nPath=/nowhere\n") : fileWithFirstLine75());
             file.close();
-            ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
-            ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+            // Root's file to the program run as nobody; a user's own file closed to all.
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(targetName.constData(), 0, 0), 0);
+                ASSERT_EQ(::chmod(targetName.constData(), 0600), 0);
+            } else {
+                ASSERT_EQ(::chmod(targetName.constData(), 0), 0);
+            }
         } else {
             FAIL() << "unknown kind";
         }
     }
 
-    QString node() const { return account.root.filePath(QStringLiteral("zero-node")); }
+    QString node() const { return account.path(QStringLiteral("zero-node")); }
 };
 
 TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
 {
     const std::string kind = GetParam().kind;
+    if (kind == "link to a device node" && ::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
     ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
     QStringList wrapper;
-    if (kind == "unreadable file") {
+    if (kind == "unreadable file" && ::geteuid() == 0) {
         ASSERT_TRUE(giveAccountToNobody());
         wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
                    QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
@@ -903,6 +879,9 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     if (fileLeftAlone) {
         EXPECT_EQ(typeOf(account.settingsFile()), kind == "FIFO" ? S_IFIFO : S_IFLNK);
     } else {
+        // The save keeps the file's mode: a user's own closed file is opened for reading here.
+        if (kind == "unreadable file" && ::geteuid() != 0)
+            QFile::setPermissions(account.settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
         // Only the lines that are numbers were taken; an unreadable file was not read.
         EXPECT_EQ(readAll(account.settingsFile()),
                   kind == "CR only" ? fileWithFirstLine75() : defaultFileBytes());

@@ -2,10 +2,12 @@
 // Where the single-copy lock may go: only a folder of this user's that nobody else can write.
 
 #include "platform/SingleCopyGuard.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>

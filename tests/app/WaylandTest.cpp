@@ -3,8 +3,10 @@
 // The compositor has no input and offers no way to look at its windows, so the program's
 // own protocol log (WAYLAND_DEBUG=client) shows what it asked the compositor for.
 
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "WaylandCompositor.h"
 #include "WaylandProtocolLog.h"
 
@@ -23,39 +25,26 @@ namespace {
 using test::defaultFileBytes;
 using test::readAll;
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using test::kTitle;
 constexpr int kWaitMs = 30000;
 
 class WaylandTest : public testing::Test {
 protected:
     test::WaylandCompositor compositor;
-    QTemporaryDir root;
-
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    QString settingsFile() const
-    {
-        return home() + QStringLiteral("/Documents/Sleevium/sleevium.slv");
-    }
+    test::TestAccount account;
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/.config")));
-        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("work"))));
+        ASSERT_TRUE(account.isValid());
         ASSERT_TRUE(compositor.start()) << qPrintable(compositor.errorString());
     }
 
     std::unique_ptr<QProcess> launch(bool protocolLog)
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env =
-            compositor.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), root.filePath(QStringLiteral("no-cups")));
+        // The compositor's runtime folder, which holds its socket, over the account's.
+        QProcessEnvironment env = compositor.clientEnvironment(
+            account.environment(QProcessEnvironment::systemEnvironment()));
         env.remove(QStringLiteral("WAYLAND_DEBUG"));
         if (protocolLog)
             env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
@@ -66,7 +55,7 @@ protected:
                    env.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
 #endif
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(root.filePath(QStringLiteral("work")));
+        process->setWorkingDirectory(account.workDir());
         process->start(test::programPath(), {});
         EXPECT_TRUE(process->waitForStarted(kWaitMs));
         return process;
@@ -91,13 +80,13 @@ TEST_F(WaylandTest, TheWindowAppearsASecondCopyEndsAndATerminationSaves)
     expectCleanExit(*second);
     EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
     EXPECT_EQ(second->readAllStandardError(), QByteArray());
-    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(QFile::exists(account.settingsFile()));
     EXPECT_EQ(first->state(), QProcess::Running);
 
     ::kill(pid_t(first->processId()), SIGTERM);
     expectCleanExit(*first);
     log.add(first->readAllStandardError() + '\n');
-    const QByteArray saved = readAll(settingsFile());
+    const QByteArray saved = readAll(account.settingsFile());
     EXPECT_EQ(saved.count("\r\n"), 104);
     EXPECT_EQ(saved, defaultFileBytes());
     // Nothing but the protocol: no warning of Qt's about what Wayland does not allow.

@@ -3,10 +3,12 @@
 // read at the size the screen needs, the icon in every size the resource folder has.
 
 #include "app/WindowPictures.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;
@@ -29,12 +31,13 @@ TEST(WindowPicturesTest, ThePlaceholderIsReadAtTheSizeTheScreenNeedsAndPrintsWho
     }
 }
 
-TEST(WindowPicturesTest, TheIconHasEverySizeOfTheIconFiles)
+TEST(WindowPicturesTest, TheWindowIconIsTheIconFilesUpTo48Pixels)
 {
     const QIcon icon = programIcon();
     const QDir resources(QStringLiteral(SLEEVIUM_RESOURCE_DIR));
-    const QStringList files = resources.entryList({QStringLiteral("icon-*.png")});
-    ASSERT_FALSE(files.isEmpty());
+    const QStringList files = {QStringLiteral("icon-16.png"), QStringLiteral("icon-22.png"),
+                               QStringLiteral("icon-24.png"), QStringLiteral("icon-32.png"),
+                               QStringLiteral("icon-48.png")};
     EXPECT_EQ(icon.availableSizes().size(), files.size());
     for (const QString& name : files) {
         QImageReader reader(resources.filePath(name));

@@ -3,13 +3,13 @@
 """What a screen reader sees of Sleevium, read over AT-SPI.
 
 Run inside a D-Bus session of its own (dbus-run-session) on a private X display, with
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Starts the program given as the only argument, reads
-the role, name, description, relations and actions of every control of its window, presses
-each preview through its accessible action, records the dialog that opens and cancels it
-through its Cancel button, then ends the program with SIGTERM. Writes one JSON object to the
-report file given as the second argument (standard output is shared with the accessibility
-bus's own daemons); progress goes to standard error. Every wait is bounded, and the whole run
-ends after OVERALL_SECONDS whatever happens.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1: atspi_probe.py PROGRAM REPORT TITLE. Starts the program,
+finds its window by its title, reads the role, name, description, relations, actions and place
+on the screen of every control of its window, presses each preview through its accessible
+action, records the dialog that opens and cancels it through its Cancel button, then ends the
+program with SIGTERM. Writes one JSON object to the report file (standard output is shared with
+the accessibility bus's own daemons); progress goes to standard error. Every wait is bounded,
+and the whole run ends after OVERALL_SECONDS whatever happens.
 """
 
 import json
@@ -23,7 +23,7 @@ import pyatspi
 OVERALL_SECONDS = 100
 WAIT_SECONDS = 30
 POLL_SECONDS = 0.1
-TITLE = "Sleevium 8.31"
+TITLE = None  # the window title, given on the command line
 PREVIEWS = ["Cover 1 picture", "Cover 2 picture"]
 
 
@@ -103,6 +103,8 @@ def describe(accessible):
         "actions": action_names(accessible),
         "x": extents.x,
         "y": extents.y,
+        "width": extents.width,
+        "height": extents.height,
     }
 
 
@@ -157,6 +159,7 @@ def run(program):
             "filled drop-downs",
             lambda: find(window, lambda a: a.getRoleName() == "combo box" and a.name),
         )
+        report["window"] = describe(window)
         report["controls"] = controls(window)
         report["presses"] = [press_preview(app, name) for name in PREVIEWS]
         process.send_signal(signal.SIGTERM)
@@ -169,9 +172,11 @@ def run(program):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: atspi_probe.py PROGRAM REPORT", file=sys.stderr)
+    global TITLE
+    if len(sys.argv) != 4:
+        print("usage: atspi_probe.py PROGRAM REPORT TITLE", file=sys.stderr)
         return 2
+    TITLE = sys.argv[3]
 
     def give_up(signum, frame):
         raise Failure("gave up after %d seconds" % OVERALL_SECONDS)

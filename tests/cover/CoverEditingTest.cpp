@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditingRig.h"
+#include "TestNames.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;

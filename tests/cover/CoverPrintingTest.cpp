@@ -3,6 +3,7 @@
 #include "cover/CoverPrinting.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "TestNames.h"
 #include "TestPictures.h"
 #include "model/NumberRules.h"
 #include "platform/CommonDialog.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;
@@ -238,23 +240,41 @@ TEST(PrintFailureMessage, NamesTheCoversThePrinterAndTheReason)
     };
     const QString queue = QStringLiteral("office");
     const std::pair<PrintOutcome, const char*> cases[] = {
-        {outcome(PrintResult::Printed, 1, 1, {Status::Sent, queue, {}}), ""},
+        {outcome(PrintResult::Printed, 1, 1, {Status::Sent, queue, {}, {}}), ""},
         {outcome(PrintResult::Cancelled, 1, 2, {}), ""},
-        {outcome(PrintResult::PrinterFailed, 2, 2, {Status::NoPrinter, {}, {}}),
+        // A job the user withdrew while the print service did not take it.
+        {outcome(PrintResult::Cancelled, 1, 1, {Status::Cancelled, queue, {}, {}}), ""},
+        {outcome(PrintResult::PrinterFailed, 2, 2, {Status::NoPrinter, {}, {}, {}}),
          "Cover 2 was not printed: no printer was found. Set up a printer, then print again."},
-        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotStarted, queue, {}}),
+        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotStarted, queue, {}, {}}),
          "Covers 1 and 2 were not printed: the print job for the printer \"office\" could not "
          "be started."},
         {outcome(PrintResult::PrinterFailed, 1, 1,
-                 {Status::Refused, queue,
-                  QStringLiteral("Destination \"office\" is not accepting jobs.")}),
+                 {Status::Refused,
+                  queue,
+                  QStringLiteral("Destination \"office\" is not accepting jobs."),
+                  {}}),
          "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
          "said: Destination \"office\" is not accepting jobs."},
         // A reason without its full stop gets one.
         {outcome(PrintResult::PrinterFailed, 1, 1,
-                 {Status::Refused, queue, QStringLiteral("Unable to connect ")}),
+                 {Status::Refused, queue, QStringLiteral("Unable to connect "), {}}),
          "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
          "said: Unable to connect."},
+        // The queue's own reason, when it gave one.
+        {outcome(PrintResult::PrinterFailed, 2, 2,
+                 {Status::Refused, queue,
+                  QStringLiteral("Destination \"office\" is not accepting jobs."),
+                  QStringLiteral("Paper jam in tray 2")}),
+         "Cover 2 was not printed: the printer \"office\" did not take the job. The print system "
+         "said: Destination \"office\" is not accepting jobs. The printer's reason: Paper jam in "
+         "tray 2."},
+        {outcome(PrintResult::PrinterFailed, 1, 1, {Status::NotRunning, {}, {}, {}}),
+         "The print service is not running, so cover 1 was not printed. Start the print service "
+         "(CUPS), then print again."},
+        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotAnswering, queue, {}, {}}),
+         "The print service is not answering, so covers 1 and 2 were not printed. It may be busy "
+         "or stuck: wait a moment and print again, or restart the print service (CUPS)."},
     };
     for (const auto& [o, told] : cases)
         EXPECT_EQ(failureMessage(o).toStdString(), told);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestPictures.h"
 
+#include "TestNames.h"
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
 #include "platform/PictureLoader.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+
 #include <gtest/gtest.h>
 #include <limits>
 

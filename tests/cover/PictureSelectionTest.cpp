@@ -3,6 +3,7 @@
 #include "ModalDialogDriver.h"
 #include "TestPictures.h"
 
+#include "TestNames.h"
 #include "cover/PicSizer.h"
 #include "cover/PictureSelection.h"
 #include "platform/CommonDialog.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -3,6 +3,8 @@
 #include "model/CoverGeometryTable.h"
 #include "model/CoverTypeList.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;
@@ -34,40 +36,25 @@ TEST(CoverTypeList, TwelveNamesPerCoverDifferingOnlyAtPosition3)
     EXPECT_EQ(CoverTypeList::tableIndexOf(3), 4);
 }
 
-// Row: table index, then X, Y, h, v of cover 1 and of cover 2.
-struct DefaultRow {
-    int index;
-    double x1, y1, h1, v1, x2, y2, h2, v2;
-};
-
-constexpr DefaultRow kFullDefaults[] = {
-    {1, 2.54, 1.1, 12.1, 12.1, 2.54, 14, 12.1, 12.1},
-    {2, 2.54, 1.1, 15, 11.8, 2.54, 14, 15, 11.8},
-    {3, 2.54, 1.1, 13.7, 11.8, 2.54, 14, 13.7, 11.8},
-    {4, 0.1, 0.1, 27.8, 18.2, 4.6, 14.5, 11.8, 11.8},
-    {5, 2.54, 1.1, 12.2, 12.4, 2.54, 14, 12.2, 12.4},
-    {6, 2.54, 1.1, 15.1, 12.3, 2.54, 14, 15.1, 12.3},
-    {7, 2.54, 1.1, 16.4, 12.3, 2.54, 14, 16.4, 12.3},
-    {8, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-    {9, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-    {10, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-    {11, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-    {12, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-    {13, 2.54, 1.1, 10, 10, 2.54, 14, 10, 10},
-};
+// The default of an entry as the default settings file holds it: per cover a block of 52
+// lines, per table index h, v, X, Y.
+double defaultInFile(A array, int index)
+{
+    const int cover = coverOf(array) == CoverSlot::Cover1 ? 0 : 1;
+    const int within = static_cast<int>(array) % 4; // X, Y, h, v
+    constexpr int kLineOf[] = {2, 3, 0, 1};         // h, v, X, Y in the file
+    return test::defaultFileLine(cover * 52 + 4 * (index - 1) + kLineOf[within] + 1).toDouble();
+}
 
 void expectFullDefaults(const CoverGeometryTable& table)
 {
-    for (const DefaultRow& r : kFullDefaults) {
-        const std::pair<A, double> expected[] = {{A::Cover1X, r.x1},     {A::Cover1Y, r.y1},
-                                                 {A::Cover1Width, r.h1}, {A::Cover1Height, r.v1},
-                                                 {A::Cover2X, r.x2},     {A::Cover2Y, r.y2},
-                                                 {A::Cover2Width, r.h2}, {A::Cover2Height, r.v2}};
-        for (const auto& [array, value] : expected) {
-            const GeometryEntry& e = table.entry(array, r.index);
-            ASSERT_TRUE(e.holdsNumber()) << "array " << int(array) << " index " << r.index;
-            EXPECT_EQ(e.asNumber(), value) << "array " << int(array) << " index " << r.index;
-            EXPECT_EQ(CoverGeometryDefaults::defaultOf(array, r.index), value);
+    for (int index = 1; index <= 13; ++index) {
+        for (const A array : kAllGeometryArrays) {
+            const double value = defaultInFile(array, index);
+            const GeometryEntry& e = table.entry(array, index);
+            ASSERT_TRUE(e.holdsNumber()) << "array " << int(array) << " index " << index;
+            EXPECT_EQ(e.asNumber(), value) << "array " << int(array) << " index " << index;
+            EXPECT_EQ(CoverGeometryDefaults::defaultOf(array, index), value);
         }
     }
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/NumberRules.h"
+#include "TestNames.h"
 
 #include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,8 +3,11 @@
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.
 
+#include "CupsScheduler.h"
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "WaylandCompositor.h"
 #include "WaylandProtocolLog.h"
 #include "WindowKeys.h"
@@ -30,35 +33,20 @@ using test::XDisplay;
 
 namespace {
 
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
+
 using test::defaultFileBytes;
 using test::readAll;
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using test::kTitle;
+using test::ToolResult;
 constexpr int kWaitMs = 30000;
 constexpr int kIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-struct ToolResult {
-    bool ok = false; // started, finished in time and exited 0
-    QByteArray output;
-    QByteArray errors;
-};
-
 ToolResult runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(program, arguments);
-    ToolResult result;
-    if (!tool.waitForStarted(kWaitMs))
-        return result;
-    if (!tool.waitForFinished(kWaitMs)) {
-        tool.kill();
-        tool.waitForFinished(kWaitMs);
-        return result;
-    }
-    result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    result.output = tool.readAllStandardOutput();
-    result.errors = tool.readAllStandardError();
-    return result;
+    return test::runTool(program, arguments, kWaitMs);
 }
 
 QString packageFile()
@@ -93,7 +81,7 @@ public:
                                                   "${Provides}\t${Depends}, ${Pre-Depends}\n")});
         if (!query.ok)
             return false;
-        for (const QString& line : QString::fromUtf8(query.output).split(u'\n')) {
+        for (const QString& line : query.output.split(u'\n')) {
             const QStringList fields = line.split(u'\t');
             if (fields.size() != 4 || !fields[0].startsWith(QStringLiteral("ii")))
                 continue;
@@ -156,7 +144,7 @@ QHash<QString, QStringList> owners(const QStringList& paths)
     const auto ask = [&](const QStringList& asked, const auto& original) {
         const ToolResult search =
             runTool(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("-S")} + asked);
-        for (const QString& line : QString::fromUtf8(search.output).split(u'\n')) {
+        for (const QString& line : search.output.split(u'\n')) {
             const qsizetype colon = line.indexOf(QStringLiteral(": /"));
             if (colon < 0)
                 continue;
@@ -178,51 +166,40 @@ QHash<QString, QStringList> owners(const QStringList& paths)
 
 class PackageTest : public testing::Test {
 protected:
-    QTemporaryDir root;
+    test::TestAccount account;
     QString deb;
     QString depends;
 
-    QString unpacked() const { return root.filePath(QStringLiteral("unpacked")); }
-    QString home() const { return root.filePath(QStringLiteral("home")); }
-    QString settingsFile() const
-    {
-        return home() + QStringLiteral("/Documents/Sleevium/sleevium.slv");
-    }
+    QString unpacked() const { return account.path(QStringLiteral("unpacked")); }
+    QString settingsFile() const { return account.settingsFile(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(account.isValid());
         deb = packageFile();
         ASSERT_FALSE(deb.isEmpty()) << "no package in " << SLEEVIUM_PACKAGE_DIR;
         const ToolResult field = runTool(QStringLiteral("dpkg-deb"),
                                          {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
         ASSERT_TRUE(field.ok);
-        depends = QString::fromUtf8(field.output).trimmed();
+        depends = field.output;
         ASSERT_TRUE(
             runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked()}).ok);
-        ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/.config")));
-        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("runtime"))));
-        ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     std::unique_ptr<QProcess> launch(QProcessEnvironment env)
     {
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("CUPS_SERVER"), root.filePath(QStringLiteral("no-cups")));
+        // A compositor's runtime folder, which holds its socket, stays.
+        const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+        env = account.environment(env);
+        if (!runtime.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         // Nothing of the build tree: the package's program with the system's Qt.
         for (const char* name :
              {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
             env.remove(QString::fromLatin1(name));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(root.path());
+        process->setWorkingDirectory(account.root());
         process->start(unpacked() + QStringLiteral("/usr/bin/sleevium"), {});
         EXPECT_TRUE(process->waitForStarted(kWaitMs));
         return process;
@@ -376,7 +353,7 @@ TEST_F(PackageTest, TheDesktopFindsItsEntryIconsMetainfoAndManual)
     }
 
     // The scalable icon shows the same disc as the largest picture.
-    const QString png = root.filePath(QStringLiteral("svg.png"));
+    const QString png = account.path(QStringLiteral("svg.png"));
     ASSERT_TRUE(runTool(QStringLiteral("rsvg-convert"),
                         {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-h"),
                          QStringLiteral("256"), QStringLiteral("-o"), png,

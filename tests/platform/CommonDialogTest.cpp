@@ -3,6 +3,7 @@
 #include "platform/CommonDialog.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "TestNames.h"
 #include "platform/PrintService.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;

@@ -5,6 +5,7 @@
 #include "HostileFiles.h"
 #include "platform/Picture.h"
 
+#include "TestFiles.h"
 #include "TestNames.h"
 #include <QBuffer>
 #include <QDir>
@@ -193,16 +194,6 @@ QImage photo(int width, int height, QImage::Format format = QImage::Format_RGB32
     return image;
 }
 
-QByteArray randomBytes(int count, quint32 seed)
-{
-    QByteArray bytes(count, '\0');
-    for (char& c : bytes) {
-        seed = seed * 1103515245 + 12345;
-        c = char(seed >> 24);
-    }
-    return bytes;
-}
-
 // A real JPEG whose frame header is made to claim the given size; its data ends early.
 QByteArray jpegClaiming(quint16 width, quint16 height)
 {
@@ -237,15 +228,15 @@ const HostileCase kHostileCases[] = {
      }},
     {"zero-byte JPEG", Expect::Refused, [](const QDir& d) { return put(d, "empty.jpg", {}); }},
     {"random bytes as JPEG", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.jpg", randomBytes(65536, 1)); }},
+     [](const QDir& d) { return put(d, "noise.jpg", test::pseudoRandomBytes(65536, 1)); }},
     {"random bytes as PNG", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.png", randomBytes(65536, 2)); }},
+     [](const QDir& d) { return put(d, "noise.png", test::pseudoRandomBytes(65536, 2)); }},
     {"random bytes as GIF", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.gif", randomBytes(65536, 3)); }},
+     [](const QDir& d) { return put(d, "noise.gif", test::pseudoRandomBytes(65536, 3)); }},
     {"random bytes as BMP", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.bmp", randomBytes(65536, 4)); }},
+     [](const QDir& d) { return put(d, "noise.bmp", test::pseudoRandomBytes(65536, 4)); }},
     {"random bytes as TIFF", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.tif", randomBytes(65536, 5)); }},
+     [](const QDir& d) { return put(d, "noise.tif", test::pseudoRandomBytes(65536, 5)); }},
     {"text file", Expect::Refused,
      [](const QDir& d) { return put(d, "notes.jpg", "A shopping list, not a picture.\n"); }},
     {"PNG header 60000x60000", Expect::Refused,

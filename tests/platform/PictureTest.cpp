@@ -2,6 +2,7 @@
 #include "platform/Picture.h"
 
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 #include "platform/BusyCursor.h"
 #include "platform/PictureLoader.h"
@@ -207,12 +208,7 @@ TEST(PictureFindings, ThinPicturesPreviewAndMngIsRefused)
 
 TEST_F(PictureFiles, NoPictureIsAFailure)
 {
-    QByteArray random(4096, '\0');
-    quint32 state = 12345;
-    for (char& c : random) {
-        state = state * 1103515245 + 12345;
-        c = char(state >> 24);
-    }
+    const QByteArray random = test::pseudoRandomBytes(4096, 12345);
     const std::pair<const char*, QByteArray> cases[] = {
         {"empty.jpg", QByteArray()},
         {"random.jpg", random},

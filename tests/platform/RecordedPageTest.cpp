@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RecordedPage.h"
+#include "TestNames.h"
 #include "TestPictures.h"
 #include "platform/RecordedPage.h"
 
 #include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace sleevium;

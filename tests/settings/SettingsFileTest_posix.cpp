@@ -72,6 +72,11 @@ struct SaveTargetCase {
     }
 };
 
+bool makesADevice(const std::string& kind)
+{
+    return kind == "device" || kind == "link to a device";
+}
+
 class SaveTarget : public testing::TestWithParam<SaveTargetCase> {
 protected:
     QTemporaryDir dir;
@@ -127,6 +132,8 @@ TEST_P(SaveTarget, WritesOnlyToAFileOrThroughALinkToOne)
 {
     const SaveTargetCase& c = GetParam();
     ASSERT_TRUE(dir.isValid());
+    if (makesADevice(c.name) && ::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
     ASSERT_NO_FATAL_FAILURE(plant(c.name));
     const mode_t before = typeOf(target());
     const SettingsWriteResult result = SettingsFile(dir.path()).write(defaultTable(), u'.');
@@ -218,6 +225,8 @@ TEST_P(StoreTarget, WritesOnlyToAFileOrThroughALinkToOne)
 {
     const SaveTargetCase& c = GetParam();
     ASSERT_TRUE(dir.isValid());
+    if (makesADevice(c.name) && ::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
     ASSERT_NO_FATAL_FAILURE(plant(c.name));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(store()).path()));
     QFile::remove(store());

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace sleevium::test {
@@ -19,6 +22,34 @@ inline void stopChild(std::unique_ptr<QProcess>& process, int waitMs = 10000)
         }
     }
     process.reset();
+}
+
+// What a short-lived tool said.
+struct ToolResult {
+    bool ok = false;   // started, finished in time and exited 0
+    QString output;    // standard output, trimmed
+    QByteArray errors; // standard error
+};
+
+// Runs a tool to its end; one that takes longer than timeoutMs is killed and fails.
+inline ToolResult runTool(const QString& program, const QStringList& arguments, int timeoutMs,
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    ToolResult result;
+    if (!tool.waitForStarted(timeoutMs))
+        return result;
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(timeoutMs);
+        return result;
+    }
+    result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    result.output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    result.errors = tool.readAllStandardError();
+    return result;
 }
 
 } // namespace sleevium::test

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -226,7 +227,10 @@ bool CupsScheduler::start()
     m_cupsd->setStandardOutputFile(m_root.path() + QStringLiteral("/log/cupsd.out"));
     // A test program that crashes takes its scheduler with it.
     m_cupsd->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_cupsd->start(QStringLiteral("cupsd"),
+    // Debian puts the scheduler in /usr/sbin, which is not on a normal user's search path.
+    const QString cupsd = QStandardPaths::findExecutable(
+        QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    m_cupsd->start(cupsd.isEmpty() ? QStringLiteral("cupsd") : cupsd,
                    {QStringLiteral("-f"), QStringLiteral("-c"),
                     m_root.path() + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
                     m_root.path() + QStringLiteral("/cups-files.conf")});
@@ -249,7 +253,12 @@ bool CupsScheduler::start()
     return ok;
 }
 
-void CupsScheduler::stop() { stopChild(m_cupsd, kStartWaitMs); }
+void CupsScheduler::stop()
+{
+    // A suspended scheduler would take its SIGTERM only once it goes on.
+    resume();
+    stopChild(m_cupsd, kStartWaitMs);
+}
 
 bool CupsScheduler::isRunning() const { return m_cupsd && m_cupsd->state() == QProcess::Running; }
 
@@ -263,15 +272,35 @@ int CupsScheduler::jobCount(const QString& queue)
     return int(out.split(u'\n', Qt::SkipEmptyParts).size());
 }
 
-bool CupsScheduler::addQueue(const QString& name)
+bool CupsScheduler::addQueue(const QString& name, const QByteArray& ppd)
 {
+    QString ppdFile = ppdPath();
+    if (!ppd.isEmpty()) {
+        ppdFile = m_root.path() + QStringLiteral("/") + name + QStringLiteral(".ppd");
+        if (!writeFile(ppdFile, ppd,
+                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                           QFile::ReadOther)) {
+            m_error = QStringLiteral("cannot write ") + ppdFile;
+            return false;
+        }
+    }
     bool ok = false;
     runTool(QStringLiteral("lpadmin"),
             {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
              QStringLiteral("sleeviumfile:") + m_root.path() + QStringLiteral("/jobs"),
-             QStringLiteral("-P"), ppdPath()},
+             QStringLiteral("-P"), ppdFile},
             &ok);
     return ok;
+}
+
+bool CupsScheduler::suspend()
+{
+    return isRunning() && ::kill(pid_t(m_cupsd->processId()), SIGSTOP) == 0;
+}
+
+bool CupsScheduler::resume()
+{
+    return isRunning() && ::kill(pid_t(m_cupsd->processId()), SIGCONT) == 0;
 }
 
 bool CupsScheduler::removeQueue(const QString& name)

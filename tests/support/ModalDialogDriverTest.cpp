@@ -2,8 +2,10 @@
 // The dialog driver itself: a dialog the test did not expect ends the test with a message
 // instead of leaving it waiting.
 #include "ModalDialogDriver.h"
+#include "TestNames.h"
 
 #include <QMessageBox>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 

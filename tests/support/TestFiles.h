@@ -3,6 +3,8 @@
 
 // Files the tests read back and the settings file they compare them with.
 
+#include "TestEnvironment.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -16,26 +18,29 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The settings file a table of defaults gives (104 lines, CR LF), written out here rather
-// than computed, with the given decimal separator.
+// The settings file a table of defaults gives (104 lines, CR LF), with the given decimal
+// separator: tests/support/defaults.slv, written out by hand rather than computed.
 inline QByteArray defaultFileBytes(char decimalSeparator = '.')
 {
-    const char* const cover1[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n1.1\r\n", "15\r\n11.8\r\n2.54\r\n1.1\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n1.1\r\n", "27.8\r\n18.2\r\n0.1\r\n0.1\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n1.1\r\n", "15.1\r\n12.3\r\n2.54\r\n1.1\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n1.1\r\n"};
-    const char* const cover2[13] = {
-        "12.1\r\n12.1\r\n2.54\r\n14\r\n", "15\r\n11.8\r\n2.54\r\n14\r\n",
-        "13.7\r\n11.8\r\n2.54\r\n14\r\n", "11.8\r\n11.8\r\n4.6\r\n14.5\r\n",
-        "12.2\r\n12.4\r\n2.54\r\n14\r\n", "15.1\r\n12.3\r\n2.54\r\n14\r\n",
-        "16.4\r\n12.3\r\n2.54\r\n14\r\n"};
-    QByteArray bytes;
-    for (int i = 0; i < 13; ++i)
-        bytes += cover1[i] ? cover1[i] : "10\r\n10\r\n2.54\r\n1.1\r\n";
-    for (int i = 0; i < 13; ++i)
-        bytes += cover2[i] ? cover2[i] : "10\r\n10\r\n2.54\r\n14\r\n";
-    return bytes.replace('.', decimalSeparator);
+    return readAll(sourceDir() + QStringLiteral("/tests/support/defaults.slv"))
+        .replace('.', decimalSeparator);
+}
+
+// Line `line` (counted from 1) of the default file, without its line end.
+inline QByteArray defaultFileLine(int line)
+{
+    return defaultFileBytes().split('\n').at(line - 1).chopped(1);
+}
+
+// The same bytes for the same seed, from a linear congruential generator.
+inline QByteArray pseudoRandomBytes(qsizetype count, quint32 seed)
+{
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245 + 12345;
+        c = char(seed >> 24);
+    }
+    return bytes;
 }
 
 } // namespace sleevium::test

@@ -26,6 +26,8 @@ void pointHomeInto(const QString& root)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("SLEEVIUM_TEST_SANDBOX", QFile::encodeName(root));
     qunsetenv("XDG_CONFIG_DIRS");
+    // Only a scheduler of the test's own: tests/support/CupsScheduler sets it again.
+    qunsetenv("CUPS_SERVER");
     qunsetenv("XDG_DATA_DIRS");
 }
 

@@ -150,24 +150,10 @@ QProcessEnvironment XDisplay::clientEnvironment(QProcessEnvironment base) const
     return base;
 }
 
-XDisplay::ToolResult XDisplay::run(const QString& program, const QStringList& arguments,
-                                   int timeoutMs) const
+ToolResult XDisplay::run(const QString& program, const QStringList& arguments, int timeoutMs) const
 {
-    QProcess tool;
-    tool.setProcessEnvironment(clientEnvironment(QProcessEnvironment::systemEnvironment()));
-    tool.setStandardErrorFile(QProcess::nullDevice());
-    tool.start(program, arguments);
-    ToolResult result;
-    if (!tool.waitForStarted(timeoutMs))
-        return result;
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished(kStopWaitMs);
-        return result;
-    }
-    result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    result.output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    return result;
+    return runTool(program, arguments, timeoutMs,
+                   clientEnvironment(QProcessEnvironment::systemEnvironment()));
 }
 
 std::optional<QStringList>

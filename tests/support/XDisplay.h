@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -42,10 +44,6 @@ public:
     // to xcb, and no session manager or other display of the machine.
     QProcessEnvironment clientEnvironment(QProcessEnvironment base) const;
 
-    struct ToolResult {
-        bool ok = false; // started, finished in time and exited 0
-        QString output;  // standard output, trimmed
-    };
     // Openbox can keep a client that was killed while it was taking the client in, and then
     // ignores the map request of a later window that gets the same id: that window never
     // shows. After the kill of process `pid`: waits until its windows are gone and the window

@@ -5,7 +5,9 @@
 // main-window.png and printed-page.png into SLEEVIUM_SCREENSHOT_DIR.
 
 #include "CupsScheduler.h"
+#include "TestAccount.h"
 #include "TestEnvironment.h"
+#include "TestNames.h"
 #include "XDisplay.h"
 
 #include <QDir>
@@ -23,7 +25,7 @@ using test::XDisplay;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
+using test::kTitle;
 constexpr int kWaitMs = 30000;
 // The window's layout is in twips; the display runs at 96 DPI.
 constexpr int pixels(int twips) { return twips * XDisplay::kDpi / 1440; }
@@ -103,16 +105,11 @@ TEST(Screenshots, WindowAndPrintedPage)
     XDisplay display;
     ASSERT_TRUE(display.start()) << qPrintable(display.errorString());
 
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString home = root.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.config")));
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("runtime"))));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::TestAccount account;
+    ASSERT_TRUE(account.isValid());
     // A square front, and a back with the proportions of a US back with spine.
-    const QString front = root.filePath(QStringLiteral("front.jpg"));
-    const QString back = root.filePath(QStringLiteral("back.jpg"));
+    const QString front = account.path(QStringLiteral("front.jpg"));
+    const QString back = account.path(QStringLiteral("back.jpg"));
     ASSERT_TRUE(coverPicture({1200, 1200}, QColor(40, 90, 170), QColor(240, 150, 90),
                              QStringLiteral("Evening Songs"))
                     .save(front, "jpeg", 92));
@@ -121,14 +118,11 @@ TEST(Screenshots, WindowAndPrintedPage)
                     .save(back, "jpeg", 92));
 
     QProcess app;
-    QProcessEnvironment env = display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QProcessEnvironment env =
+        account.environment(display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
     env.insert(QStringLiteral("CUPS_SERVER"), scheduler->socketPath());
     app.setProcessEnvironment(env);
-    app.setWorkingDirectory(root.path());
+    app.setWorkingDirectory(account.root());
     app.start(test::programPath(), {});
     ASSERT_TRUE(app.waitForStarted(kWaitMs));
     const QStringList windows = display.waitForWindows(app.processId(), kTitle);
@@ -164,7 +158,7 @@ TEST(Screenshots, WindowAndPrintedPage)
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
     const QStringList jobs = scheduler->waitForJobFiles();
     ASSERT_EQ(jobs.size(), 1) << qPrintable(scheduler->errorLog());
-    const QString prefix = root.filePath(QStringLiteral("page"));
+    const QString prefix = account.path(QStringLiteral("page"));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),

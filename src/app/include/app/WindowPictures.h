@@ -30,7 +30,9 @@ inline Picture::DecodeHints placeholderDecodeHints(int shownSidePixels)
 // The placeholder both previews show until a picture is chosen, from the program's resources.
 Picture placeholderPicture(int shownSidePixels);
 
-// The program's icon in every size it carries, from the program's resources.
+// The window's icon, from the program's resources, in the sizes title bars, panels and task
+// switchers draw: the window manager reads every size it is given before it shows the window.
+// Larger ones come from the icon theme (through the desktop file) or the program file.
 QIcon programIcon();
 
 } // namespace sleevium
