@@ -4,6 +4,7 @@
 // features", the installed program started with nothing but the installed files, and an
 // uninstall that leaves nothing behind.
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "WineDesktop.h"
 
 #include <QDir>
@@ -16,11 +17,11 @@
 #include <algorithm>
 
 using namespace sleevium;
+using test::kTitle;
 using test::WinePrefix;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
 const QString kName =
     QStringLiteral("Sleevium-") + QStringLiteral(SLEEVIUM_VERSION) + QStringLiteral("-win64");
 const QString kUninstallKey =

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WinePrefix.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -46,23 +48,16 @@ QProcessEnvironment baseEnvironment(QProcessEnvironment env, const QString& pref
     return env;
 }
 
-bool runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-             QString* error)
+// Runs a tool to its end; false with what it said in `error`.
+bool runToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+              QString* error)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(env);
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(program, arguments);
-    const bool finished = tool.waitForFinished(kToolWaitMs);
-    if (!finished)
-        tool.kill();
-    const bool ok = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    if (!ok && error) {
+    const ToolResult result = runTool(program, arguments, kToolWaitMs, env);
+    if (!result.ok && error) {
         *error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ") +
-                 QString::fromLocal8Bit(tool.readAll()).trimmed();
+                 QString::fromLocal8Bit(result.errors).trimmed() + u' ' + result.output;
     }
-    tool.waitForFinished(kToolWaitMs);
-    return ok;
+    return result.ok;
 }
 
 // The entries of a folder but those named, as paths for cp.
@@ -113,9 +108,9 @@ bool WinePrefix::makeTemplate(const QString& folder, QString* error)
     QProcessEnvironment env =
         baseEnvironment(QProcessEnvironment::systemEnvironment(), folder, home.path());
     env.remove(QStringLiteral("DISPLAY"));
-    if (!runTool(loader(), {QStringLiteral("wineboot"), QStringLiteral("--init")}, env, error))
+    if (!runToEnd(loader(), {QStringLiteral("wineboot"), QStringLiteral("--init")}, env, error))
         return false;
-    if (!runTool(QStringLiteral(SLEEVIUM_WINESERVER), {QStringLiteral("--wait")}, env, error))
+    if (!runToEnd(QStringLiteral(SLEEVIUM_WINESERVER), {QStringLiteral("--wait")}, env, error))
         return false;
     // Documents, Pictures and the like become folders of the prefix's own.
     const QString profile = folder + QStringLiteral("/drive_c/users/") + kUser;
@@ -163,26 +158,26 @@ bool WinePrefix::prepare()
     // Copied whole but for the system folder, whose 600 MB of DLLs nobody writes: linked
     // where the file system allows it.
     bool ok =
-        runTool(cp,
-                QStringList{QStringLiteral("-a")} +
-                    entriesBut(from, {QStringLiteral("wineserver"), QStringLiteral("drive_c")}) +
-                    QStringList{to},
-                env, &m_error) &&
-        runTool(cp,
-                QStringList{QStringLiteral("-a")} +
-                    entriesBut(from + QStringLiteral("/drive_c"), {QStringLiteral("windows")}) +
-                    QStringList{to + QStringLiteral("/drive_c")},
-                env, &m_error) &&
-        runTool(cp,
-                QStringList{QStringLiteral("-a")} +
-                    entriesBut(from + windows, {QStringLiteral("system32")}) +
-                    QStringList{to + windows},
-                env, &m_error);
+        runToEnd(cp,
+                 QStringList{QStringLiteral("-a")} +
+                     entriesBut(from, {QStringLiteral("wineserver"), QStringLiteral("drive_c")}) +
+                     QStringList{to},
+                 env, &m_error) &&
+        runToEnd(cp,
+                 QStringList{QStringLiteral("-a")} +
+                     entriesBut(from + QStringLiteral("/drive_c"), {QStringLiteral("windows")}) +
+                     QStringList{to + QStringLiteral("/drive_c")},
+                 env, &m_error) &&
+        runToEnd(cp,
+                 QStringList{QStringLiteral("-a")} +
+                     entriesBut(from + windows, {QStringLiteral("system32")}) +
+                     QStringList{to + windows},
+                 env, &m_error);
     if (ok) {
         const QStringList system = {from + windows + QStringLiteral("/system32"), to + windows};
-        if (!runTool(cp, QStringList{QStringLiteral("-al")} + system, env, nullptr)) {
+        if (!runToEnd(cp, QStringList{QStringLiteral("-al")} + system, env, nullptr)) {
             QDir(to + windows + QStringLiteral("/system32")).removeRecursively();
-            ok = runTool(cp, QStringList{QStringLiteral("-a")} + system, env, &m_error);
+            ok = runToEnd(cp, QStringList{QStringLiteral("-a")} + system, env, &m_error);
         }
     }
     m_prepared = ok;

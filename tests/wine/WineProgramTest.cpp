@@ -6,8 +6,10 @@
 // same private print queue.
 #include "CupsScheduler.h"
 #include "PrintedPdf.h"
+#include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestNames.h"
 #include "TestPictures.h"
 #include "WindowKeys.h"
 #include "WineDesktop.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtMath>
 #include <gtest/gtest.h>
 
@@ -26,13 +27,13 @@
 using namespace sleevium;
 using test::CupsScheduler;
 using test::defaultFileBytes;
+using test::kTitle;
 using test::PrintedPdf;
 using test::readAll;
 using test::WinePrefix;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sleevium 8.31");
 const QString kStoreKey = QStringLiteral("HKCU\\Software\\Sleevium\\Sleevium\\Default");
 
 QString windowsProgram() { return QStringLiteral(SLEEVIUM_WINDOWS_PROGRAM); }
@@ -141,7 +142,7 @@ constexpr double kSideBySideToleranceCm = std::max(0.01, 2.54 / 300);
 class WinePrint : public WineProgram {
 protected:
     CupsScheduler cups;
-    QTemporaryDir linuxAccount;
+    test::TestAccount linuxAccount;
     QString pictureName = QStringLiteral("cover.jpg");
     static constexpr QRgb kOchre = qRgb(200, 200, 100);
 
@@ -213,17 +214,9 @@ protected:
 
     std::unique_ptr<QProcess> launchLinux(const QString& workingDirectory)
     {
-        const QString home = linuxAccount.filePath(QStringLiteral("home"));
-        const QString runtime = linuxAccount.filePath(QStringLiteral("runtime"));
-        EXPECT_TRUE(QDir().mkpath(home) && QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env =
-            display.clientEnvironment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        QProcessEnvironment env = linuxAccount.environment(
+            display.clientEnvironment(QProcessEnvironment::systemEnvironment()));
+        env.insert(QStringLiteral("CUPS_SERVER"), cups.socketPath());
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingDirectory);
@@ -236,7 +229,7 @@ protected:
 TEST_F(WinePrint, APictureChosenInTheOpenDialogPrintsWhereTheLinuxBuildPrintsIt)
 {
     // The Linux build on the same queue: the place every print test of it holds it to.
-    const QString linuxFolder = linuxAccount.filePath(QStringLiteral("Zo\u00eb's covers"));
+    const QString linuxFolder = linuxAccount.path(QStringLiteral("Zo\u00eb's covers"));
     ASSERT_FALSE(writePicture(linuxFolder).isEmpty());
     auto linuxProgram = launchLinux(linuxFolder);
     const QString linuxMain = windowOf(*linuxProgram, kTitle);
