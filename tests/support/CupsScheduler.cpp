@@ -325,9 +325,10 @@ QStringList CupsScheduler::waitForJobFiles()
 {
     const QDeadlineTimer deadline(kJobWaitMs);
     while (!deadline.hasExpired()) {
-        const QString pending = runTool(QStringLiteral("lpstat"),
-                                        {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                         QStringLiteral("-o"), queueName()});
+        // Every queue's: a test may print to another queue than the first one.
+        const QString pending =
+            runTool(QStringLiteral("lpstat"),
+                    {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")});
         if (pending.trimmed().isEmpty())
             break;
         QThread::msleep(kPollMs);
