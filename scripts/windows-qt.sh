@@ -64,7 +64,6 @@ build_from_source() {
   fi
   [[ $(id -u) -eq 0 ]] || { say "no archive at $archive; building Qt from source needs root (apt-get)"; exit 1; }
   say "no archive at $archive: building Qt for Windows from Debian's source (several minutes)"
-  local work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   apt-get install -y -q g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-base-dev \
