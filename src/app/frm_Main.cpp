@@ -568,7 +568,7 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
 
 PrintContext frm_Main::printContext()
 {
-    return {cd_OpenPrint, m_printService, this, m_decimalSeparator};
+    return {cd_OpenPrint, m_printService, this, m_decimalSeparator, AppInfo::title()};
 }
 
 void frm_Main::cmd_PrintA_Click()

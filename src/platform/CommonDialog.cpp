@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace sleevium {
 
@@ -45,6 +47,24 @@ private:
             pageSet->setCurrentIndex(0); // all pages
     }
 };
+
+// Qt's printer dialog keeps the paper, and the margins, of the printer it was opened on when
+// another printer is chosen in it. A paper left as it was then becomes the chosen printer's own
+// default; a paper chosen in the dialog stays. Either is set again on the chosen printer, which
+// gives its printable area there.
+void takeChosenPrintersPaper(QPrinter& printer, const QString& printerBefore,
+                             const QPageSize& paperBefore)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    QPageSize paper = printer.pageLayout().pageSize();
+    if (printer.printerName() != printerBefore && paper.isEquivalentTo(paperBefore)) {
+        const QPageSize own = QPrinterInfo(printer).defaultPageSize();
+        if (own.isValid())
+            paper = own;
+    }
+    printer.setPageSize(paper);
+}
 
 } // namespace
 
@@ -143,12 +163,17 @@ DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
         printer.setFromTo(0, 0);
         dialog.installEventFilter(new PageChoiceHider(&dialog));
     }
+    const QString printerBefore = printer.printerName();
+    const QPageSize paperBefore = printer.pageLayout().pageSize();
     const int answer = dialog.exec();
     if (wholeDocument) {
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
     }
-    return answer == QDialog::Accepted ? DialogResult::Accepted : DialogResult::Cancelled;
+    if (answer != QDialog::Accepted)
+        return DialogResult::Cancelled;
+    takeChosenPrintersPaper(printer, printerBefore, paperBefore);
+    return DialogResult::Accepted;
 }
 
 } // namespace sleevium

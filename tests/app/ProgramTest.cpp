@@ -559,6 +559,42 @@ TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
+// The DVD sheet on cover 1 and cover 2's default place: cover 2 runs past the bottom of the
+// landscape page. The page check says so after the printer dialog; Escape cancels, and no job
+// reaches the printer.
+TEST_F(ProgramTest, APageCheckCancelledSendsNoJob)
+{
+    test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler);
+    const int jobs = scheduler->jobCount();
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // Cover 1's drop-down has the focus: three down to "DVD Full Sheet", then eleven tabs to
+    // "Print Cover 1 & 2".
+    QStringList keys{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+    for (int i = 0; i < 11; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialogs.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no page check";
+    ASSERT_TRUE(display.activate(box));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), kTitle,
+                                         [&](const QStringList& w) { return !w.contains(box); })
+                    .has_value())
+        << "the page check stayed";
+    EXPECT_EQ(scheduler->jobCount(), jobs);
+    EXPECT_EQ(app->state(), QProcess::Running);
+    closeAndExpectCleanExit(*app);
+}
+
 // High scaling on a small screen makes the window larger than the screen. Centred as ever,
 // it is then kept inside the screen, its top-left corner first: the title bar and the menu
 // stay on the screen, the window runs off at the right and the bottom.
