@@ -5,6 +5,7 @@
 
 #include "app/AppInfo.h"
 #include "app/DataFolder.h"
+#include "app/DialogStartFolder.h"
 #include "app/ResetToDefaults.h"
 #include "app/WindowPictures.h"
 #include "cover/CoverEditing.h"
@@ -39,6 +40,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -378,6 +380,10 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
         // Only now that no other copy can be saving: what a killed save left behind.
         SettingsFile(m_dataFolder).removeLeftovers();
     }
+    // The open dialog goes on where the last run left off.
+    cd_OpenPrint.setCurrentFolder(dialogStartFolder(
+        SettingsStore::storedPath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::currentPath()));
 
     centreOnScreen();
 

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
@@ -515,6 +516,46 @@ void writeImage(const QString& path, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(path));
+}
+
+// The next run's open dialog goes on in the folder of the picture chosen last, which the close
+// stored; once that folder is gone (a stick unplugged), in the documents folder.
+TEST_F(MainWindowTest, TheOpenDialogStartsWhereTheLastRunLeftOff)
+{
+    const QString kept = documents.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    writeImage(kept + QStringLiteral("/cover.png"), QSize(300, 200));
+    const auto run = [this](const std::function<void(frm_Main&)>& use) {
+        window.reset();
+        frm_Main& w = load();
+        w.show();
+        use(w);
+        w.close();
+    };
+    const auto offered = [this] {
+        OfferedFile offer;
+        test::ModalDialogDriver driver(noteOffer(&offer));
+        child<CoverPreview>("ImageB")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_TRUE(offer.name.isEmpty()) << "no file chosen in this run yet";
+        return offer.folder;
+    };
+
+    run([&](frm_Main&) {
+        test::ModalDialogDriver driver(
+            test::ModalDialogDriver::chooseFile(kept + QStringLiteral("/cover.png")));
+        child<CoverPreview>("ImageA")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+    });
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), kept);
+    run([&](frm_Main&) { EXPECT_EQ(offered(), kept); });
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), kept) << "kept while nothing is chosen";
+
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    const QString userDocuments =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(userDocuments));
+    run([&](frm_Main&) { EXPECT_EQ(offered(), userDocuments); });
 }
 
 TEST_F(MainWindowTest, CtrlOneAndTwoChooseEachCoversPictureAndThePreviewsSaySo)

@@ -67,9 +67,12 @@ public:
     // Lets the user choose a printer and its settings for `printer`.
     DialogResult showPrinter(QWidget* parent, QPrinter& printer);
 
-    // The folder of the file chosen last while KeepCurrentFolder was clear, else the working
-    // directory at start-up. The process's own working directory never changes.
+    // The folder of the file chosen last while KeepCurrentFolder was clear, else the start
+    // folder. The process's own working directory never changes.
     const QString& currentFolder() const { return m_currentFolder; }
+    // Where the open dialog starts while no file was chosen; the working directory unless
+    // set.
+    void setCurrentFolder(const QString& folder) { m_currentFolder = folder; }
 
     // Filter in Qt's form: "description (pattern pattern)" entries.
     static QStringList qtNameFilters(const QString& filter);
