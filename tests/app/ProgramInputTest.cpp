@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -313,6 +316,52 @@ TEST_F(ProgramInput, AScreenReadersMenuCommandsReturnAtOnceAndRunAfterwards)
     EXPECT_EQ(report[QStringLiteral("exitExitCode")], 0);
     EXPECT_EQ(sleevium::test::readAll(account.settingsFile()), sleevium::test::defaultFileBytes());
     EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
+}
+
+// Under GNOME's platform theme (Debian's qt6-gtk-platformtheme) the open dialog is GTK's own
+// chooser, in the folder the last close stored and with the program's filters; a termination
+// while it is open still ends the program, saving. No GNOME session is needed: the theme is
+// named as GNOME's session names it for Qt.
+TEST_F(ProgramInput, UnderGnomesThemeTheOpenDialogIsGtksChooser)
+{
+    const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/platformthemes/libqgtk3.so");
+    if (!QFileInfo::exists(theme))
+        GTEST_SKIP() << "no GTK platform theme (qt6-gtk-platformtheme)";
+    const QString kept = path("kept-covers");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    {
+        QSettings store(account.storeFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Default/Path"), kept);
+    }
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+
+    const QJsonObject report = screenReader("chooser", env);
+    const QJsonArray opens = report[QStringLiteral("opens")].toArray();
+    ASSERT_EQ(opens.size(), 2) << QJsonDocument(report).toJson().constData();
+    const QStringList filters = {QStringLiteral("Graphic Files"), QStringLiteral("JPG Files"),
+                                 QStringLiteral("GIF Files"), QStringLiteral("Bitmap Files"),
+                                 QStringLiteral("All Files")};
+    for (const QJsonValue& value : opens) {
+        const QJsonObject open = value.toObject();
+        SCOPED_TRACE(QJsonDocument(open).toJson().toStdString());
+        EXPECT_TRUE(open[QStringLiteral("press")].toObject()[QStringLiteral("returned")].toBool());
+        EXPECT_EQ(open[QStringLiteral("toolkit")], QStringLiteral("gtk"));
+        EXPECT_EQ(open[QStringLiteral("name")], QStringLiteral("Open"));
+        EXPECT_TRUE(
+            open[QStringLiteral("folder")].toArray().contains(QStringLiteral("kept-covers")));
+        // GTK's chooser names a filter by its description up to the first parenthesis.
+        QStringList offered;
+        for (const QJsonValue& name : open[QStringLiteral("filters")].toArray())
+            offered << name.toString().trimmed();
+        EXPECT_EQ(offered, filters);
+        EXPECT_EQ(open[QStringLiteral("filter")].toString().trimmed(), filters.first());
+    }
+    EXPECT_EQ(report[QStringLiteral("exitCode")], 0) << "ended by SIGTERM, saving";
+    EXPECT_TRUE(QFile::exists(account.settingsFile()));
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), kept);
 }
 
 TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)
