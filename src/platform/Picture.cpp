@@ -151,11 +151,10 @@ QSize previewSizeOf(QSize natural, int longSide)
     return natural.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// The preview always has 32 bits a pixel, with alpha where the picture has any. Smooth
-// scaling works in 32 bits and converts its result back to the source's format, which
-// dithers a 1-bit or palette picture into dots of its few colours; and the preview, scaled
-// again for the screen, would meet the same. Deeper images (16 bits a channel) are converted
-// in their own memory; shallower ones (grey, a palette, 1 bit) are first brought near the
+// The preview always has 32 bits a pixel, with alpha where the picture has any: a smooth
+// scale of a 1-bit picture comes back in 1 bit, dithered into black and white dots, and the
+// preview is scaled again for the screen. Deeper images (16 bits a channel) are converted in
+// their own memory; shallower ones (grey, a palette, 1 bit) are first brought near the
 // preview's size without smoothing, which keeps their format and spares converting a large
 // picture whole.
 QImage previewOf(QImage image, QSize size)
