@@ -321,7 +321,7 @@ TEST_F(ProgramInput, AScreenReadersMenuCommandsReturnAtOnceAndRunAfterwards)
 // Under GNOME's platform theme (Debian's qt6-gtk-platformtheme) the open dialog is GTK's own
 // chooser, in the folder the last close stored and with the program's filters; a termination
 // while it is open still ends the program, saving. No GNOME session is needed: the theme is
-// named as GNOME's session names it for Qt.
+// chosen by name, the one Qt chooses by itself under GNOME.
 TEST_F(ProgramInput, UnderGnomesThemeTheOpenDialogIsGtksChooser)
 {
     const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
