@@ -275,6 +275,17 @@ def shown_choosers(pid):
     ]
 
 
+def shown_folder(chooser):
+    """The names on the chooser's path bar button of the folder shown: the checked one."""
+    return [
+        button.name
+        for button in find_all(
+            chooser,
+            lambda a: a.getRoleName() == "toggle button" and has_state(a, pyatspi.STATE_CHECKED),
+        )
+    ]
+
+
 def describe_chooser(app, chooser):
     filters = find(chooser, lambda a: a.getRoleName() == "combo box")
     return {
@@ -287,15 +298,7 @@ def describe_chooser(app, chooser):
         ]
         if filters is not None
         else [],
-        # The path bar's button of the folder shown is the checked one.
-        "folder": [
-            button.name
-            for button in find_all(
-                chooser,
-                lambda a: a.getRoleName() == "toggle button"
-                and has_state(a, pyatspi.STATE_CHECKED),
-            )
-        ],
+        "folder": shown_folder(chooser),
     }
 
 
@@ -309,6 +312,7 @@ def scenario_chooser(process, report):
         log("pressing", PREVIEWS[0])
         report["opens"].append({"press": do_action(preview, "Press")})
         owner, chooser = wait_for("file chooser", lambda: shown_choosers(process.pid))[0]
+        wait_for("the chooser's folder", lambda: shown_folder(chooser))
         report["opens"][-1].update(describe_chooser(owner, chooser))
         if ending == "cancel":
             cancel = find(
