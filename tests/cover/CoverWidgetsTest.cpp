@@ -200,16 +200,17 @@ TEST_P(PreviewShows, WhatPrints)
     EXPECT_EQ(wrong, 0) << "first wrong pixel " << QColor(first).name().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PreviewShows,
-    testing::Values(
-        ShownCase{"OneBitBmp", oneBit, "bmp", Qt::red, Qt::yellow},
-        ShownCase{"OneBitPng", oneBit, "png", Qt::red, Qt::yellow},
-        ShownCase{"OneBitLargerThanThePreview", oneBitLarge, "png", Qt::red, Qt::yellow},
-        ShownCase{"PalettePng", palette, "png", QColor(128, 128, 128), QColor(250, 170, 30)},
-        // Half red over white.
-        ShownCase{"TransparentPng", halfTransparent, "png", Qt::white, QColor(255, 127, 127)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PreviewShows,
+                         testing::Values(ShownCase{"OneBitBmp", oneBit, "bmp", Qt::red, Qt::yellow},
+                                         ShownCase{"OneBitPng", oneBit, "png", Qt::red, Qt::yellow},
+                                         ShownCase{"OneBitLargerThanThePreview", oneBitLarge, "png",
+                                                   Qt::red, Qt::yellow},
+                                         ShownCase{"PalettePng", palette, "png",
+                                                   QColor(128, 128, 128), QColor(250, 170, 30)},
+                                         // Half red over white.
+                                         ShownCase{"TransparentPng", halfTransparent, "png",
+                                                   Qt::white, QColor(255, 127, 127)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
 {
