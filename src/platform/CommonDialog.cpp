@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -66,6 +67,23 @@ void takeChosenPrintersPaper(QPrinter& printer, const QString& printerBefore,
     printer.setPageSize(paper);
 }
 
+// Shows the dialog modal until it is answered, in a Qt event loop. A desktop's chooser runs
+// its own loop under exec() (GTK's gtk_dialog_run), which QCoreApplication::exit cannot end:
+// a program told to end while the chooser is open (a termination signal) would stay in it.
+// An end of the program closes the dialog as cancelled.
+int runModal(QDialog& dialog)
+{
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    if (dialog.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
 } // namespace
 
 CommonDialog::CommonDialog()
@@ -108,8 +126,9 @@ QStringList CommonDialog::qtNameFilters(const QString& filter)
 
 DialogResult CommonDialog::showOpen(QWidget* parent)
 {
+    // The title is the one Qt's own dialog shows; a desktop's chooser gets none by itself.
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Open"));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -127,7 +146,7 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
         dialog.setDirectory(m_currentFolder);
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return DialogResult::Cancelled;
     m_selectedFilter = dialog.selectedNameFilter();
     fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());

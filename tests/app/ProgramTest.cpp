@@ -287,11 +287,13 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
     EXPECT_EQ(readAll(account.settingsFile()), saved);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 
+    // Started elsewhere, the open dialog still goes on in the folder the last close stored,
+    // and so that folder is stored again.
     auto third = launch(2);
     ASSERT_FALSE(mainWindow(*third).isEmpty());
     closeAndExpectCleanExit(*third);
     EXPECT_EQ(readAll(account.settingsFile()), saved);
-    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(2));
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
 TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
