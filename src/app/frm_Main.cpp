@@ -565,10 +565,15 @@ PrintContext frm_Main::printContext()
     return {cd_OpenPrint, m_printService, this, m_decimalSeparator, AppInfo::title()};
 }
 
+bool frm_Main::printOrDialogUnderWay() const
+{
+    // A screen reader can press a button past an open dialog or while a print waits.
+    return m_printService.isSending() || QApplication::activeModalWidget();
+}
+
 void frm_Main::cmd_PrintA_Click()
 {
-    // A screen reader can press a button while a print waits: one print at a time.
-    if (m_printService.isSending())
+    if (printOrDialogUnderWay())
         return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover1,
@@ -578,7 +583,7 @@ void frm_Main::cmd_PrintA_Click()
 
 void frm_Main::cmd_PrintB_Click()
 {
-    if (m_printService.isSending())
+    if (printOrDialogUnderWay())
         return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover2,
@@ -588,7 +593,7 @@ void frm_Main::cmd_PrintB_Click()
 
 void frm_Main::cmd_PrintAB_Click()
 {
-    if (m_printService.isSending())
+    if (printOrDialogUnderWay())
         return;
     PrintContext context = printContext();
     tell(failureMessage(printBothCovers(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),

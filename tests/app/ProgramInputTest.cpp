@@ -322,6 +322,21 @@ TEST_F(ProgramInput, AScreenReadersMenuCommandsReturnAtOnceAndRunAfterwards)
     EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
 }
 
+// A print button through a screen reader: the call returns before the printer dialog it
+// opens, which the screen reader then cancels.
+TEST_F(ProgramInput, AScreenReadersPressOfAPrintButtonReturnsBeforeThePrinterDialog)
+{
+    const QJsonObject report = screenReader("print", environment());
+    ASSERT_FALSE(report.isEmpty());
+    const QJsonObject press = report[QStringLiteral("press")].toObject();
+    EXPECT_TRUE(press[QStringLiteral("returned")].toBool() &&
+                press[QStringLiteral("answer")].toBool())
+        << QJsonDocument(report).toJson().constData();
+    EXPECT_EQ(report[QStringLiteral("dialog")], QStringLiteral("Print"));
+    EXPECT_TRUE(report[QStringLiteral("cancel")].toObject()[QStringLiteral("returned")].toBool());
+    EXPECT_EQ(report[QStringLiteral("exitCode")], 0);
+}
+
 // Under GNOME's platform theme (Debian's qt6-gtk-platformtheme) the open dialog is GTK's own
 // chooser, in the folder the last close stored and with the program's filters; a termination
 // while it is open still ends the program, saving. No GNOME session is needed: the theme is

@@ -12,6 +12,8 @@ controls  reads the role, name, description, states, relations, actions and plac
           ends the program with SIGTERM;
 menu      chooses "Reset to Defaults" in the menu, answers its question Yes and its notice OK,
           which ends the program; then starts it again and chooses "Exit";
+print     presses "Print Cover 1", records the printer dialog that opens and cancels it, then
+          ends the program with SIGTERM;
 chooser   presses cover 1's preview and records the file chooser that opens, in whichever
           toolkit of the program's process shows it (the desktop's own chooser is GTK's),
           cancels it, opens it again and ends the program with SIGTERM while it is open.
@@ -266,6 +268,24 @@ def scenario_menu(process, report):
             again.wait()
 
 
+def scenario_print(process, report):
+    app, window = main_window(process)
+    button = find(window, lambda a: a.getRoleName() == "push button" and a.name == "Print Cover 1")
+    if button is None:
+        raise Failure("no button 'Print Cover 1'")
+    log("pressing Print Cover 1")
+    report["press"] = do_action(button, "Press")
+    dialog = wait_for(
+        "printer dialog",
+        lambda: [w for w in windows(app) if w.getRoleName() == "dialog" and w.name == "Print"],
+    )[0]
+    report["dialog"] = dialog.name
+    report["cancel"] = press_button(dialog, "Cancel")
+    wait_for("close of the printer dialog", lambda: len(windows(app)) == 1)
+    process.send_signal(signal.SIGTERM)
+    report["exitCode"] = process.wait(WAIT_SECONDS)
+
+
 def shown_choosers(pid):
     return [
         (app, w)
@@ -326,7 +346,12 @@ def scenario_chooser(process, report):
     report["exitCode"] = process.wait(WAIT_SECONDS)
 
 
-SCENARIOS = {"controls": scenario_controls, "menu": scenario_menu, "chooser": scenario_chooser}
+SCENARIOS = {
+    "controls": scenario_controls,
+    "menu": scenario_menu,
+    "print": scenario_print,
+    "chooser": scenario_chooser,
+}
 
 
 def run(scenario, program):
