@@ -7,9 +7,15 @@
 #include "platform/PrintService.h"
 
 #include "model/NumberRules.h"
+#include "model/PageCheck.h"
+#include "model/Units.h"
 
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace sleevium {
 
@@ -50,10 +56,10 @@ std::optional<float> positionOf(PrintContext& context, const QString& text, bool
     return toSingle(value);
 }
 
-// The picture stretched into its rectangle and a frame on its edges; false with the box that
-// gives no position noted in the outcome.
+// The picture stretched into its rectangle and a frame on its edges, the rectangle noted in
+// `placed`; false with the box that gives no position noted in the outcome.
 bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
-               PrintOutcome& outcome)
+               PrintOutcome& outcome, std::vector<CoverOnPage>& placed)
 {
     const auto fail = [&](PositionBox box, bool tooLarge) {
         qCInfo(lcCover).noquote() << "cover" << number << "not printed: its position"
@@ -81,7 +87,33 @@ bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
     service.lineTo(*x + w, *y + h);
     service.lineTo(*x, *y + h);
     service.lineTo(*x, *y);
+    placed.push_back({number, *x, *y, w, h});
     return true;
+}
+
+// Whether the page goes out: at once when every cover lies inside the printable area of the
+// chosen paper, else as the user answers the warning that says which does not.
+bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page,
+                            const std::vector<CoverOnPage>& placed)
+{
+    const QSizeF area = page.printableAreaPt().size();
+    const std::vector<CoverOverrun> overruns = coversPastPrintableArea(
+        QSizeF(cmFromPoints(area.width()), cmFromPoints(area.height())), placed);
+    if (overruns.empty())
+        return true;
+    QPrinter& printer = *context.service.printer();
+    const QString warning = pageCheckWarning(overruns, printer.pageLayout().pageSize().name(),
+                                             printer.printerName(), context.decimalSeparator);
+    qCInfo(lcCover).noquote() << "page check:" << warning;
+    QMessageBox box(QMessageBox::Warning, context.caption, warning, QMessageBox::NoButton,
+                    context.dialogParent);
+    QPushButton* printAnyway =
+        box.addButton(QStringLiteral("Print Anyway"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == printAnyway;
 }
 
 PrintResult resultOf(const PrintJobResult& job)
@@ -99,6 +131,18 @@ PrintOutcome finish(PrintService& service, PrintOutcome outcome)
     return outcome;
 }
 
+// Sends the page when its covers fit or the user prints anyway; a cancelled page is dropped.
+PrintOutcome finishChecked(PrintContext& context, const PrintedPage& page,
+                           const std::vector<CoverOnPage>& placed, PrintOutcome outcome)
+{
+    if (!coversFitOrPrintAnyway(context, page, placed)) {
+        context.service.discardPage();
+        outcome.result = PrintResult::Cancelled;
+        return outcome;
+    }
+    return finish(context.service, outcome);
+}
+
 PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = PrintResult::Printed)
 {
     PrintOutcome outcome;
@@ -112,9 +156,11 @@ PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = Prin
 // so for them the dialog opens with the page already turned.
 enum class Orient { BeforeDialog, AfterDialog };
 
-// Everything up to the drawing: Printed when the page is ready to be drawn; else what ended
-// the print (a cancelled printer dialog, a print system that does not answer).
-PrintOutcome preparePage(PrintContext& context, bool landscape, Orient when, PrintOutcome outcome)
+// Everything up to the drawing: Printed, with the chosen printer's page in `page`, when the
+// page is ready to be drawn; else what ended the print (a cancelled printer dialog, a print
+// system that does not answer).
+PrintOutcome preparePage(PrintContext& context, bool landscape, Orient when, PrintOutcome outcome,
+                         PrintedPage& page)
 {
     PrintService& service = context.service;
     // Asked off the window's thread before the printer is first used: making it and showing
@@ -136,9 +182,11 @@ PrintOutcome preparePage(PrintContext& context, bool landscape, Orient when, Pri
     if (when == Orient::AfterDialog)
         setOrientation(service, landscape);
     // The page the chosen printer prints, its size and printable area: what the covers are
-    // placed on, and what a check of the covers against the paper would read.
+    // placed on and checked against.
     PrintJobResult failure;
-    if (!service.chosenPage(&failure)) {
+    if (const std::optional<PrintedPage> chosen = service.chosenPage(&failure)) {
+        page = *chosen;
+    } else {
         outcome.result = PrintResult::PrinterFailed;
         outcome.job = std::move(failure);
     }
@@ -151,25 +199,31 @@ PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintI
                         bool landscape)
 {
     const int number = slot == CoverSlot::Cover1 ? 1 : 2;
+    PrintedPage page;
     PrintOutcome outcome = preparePage(
         context, landscape, slot == CoverSlot::Cover1 ? Orient::AfterDialog : Orient::BeforeDialog,
-        outcomeFor(number, number));
+        outcomeFor(number, number), page);
     if (outcome.result != PrintResult::Printed)
         return outcome;
-    if (!drawCover(context, cover, number, outcome))
+    std::vector<CoverOnPage> placed;
+    if (!drawCover(context, cover, number, outcome, placed))
         return outcome;
-    return finish(context.service, outcome);
+    return finishChecked(context, page, placed, outcome);
 }
 
 PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                              const CoverPrintInput& cover2, bool landscape)
 {
-    PrintOutcome outcome = preparePage(context, landscape, Orient::BeforeDialog, outcomeFor(1, 2));
+    PrintedPage page;
+    PrintOutcome outcome =
+        preparePage(context, landscape, Orient::BeforeDialog, outcomeFor(1, 2), page);
     if (outcome.result != PrintResult::Printed)
         return outcome;
-    if (!drawCover(context, cover1, 1, outcome) || !drawCover(context, cover2, 2, outcome))
+    std::vector<CoverOnPage> placed;
+    if (!drawCover(context, cover1, 1, outcome, placed) ||
+        !drawCover(context, cover2, 2, outcome, placed))
         return outcome;
-    return finish(context.service, outcome);
+    return finishChecked(context, page, placed, outcome);
 }
 
 QString failureMessage(const PrintOutcome& outcome)

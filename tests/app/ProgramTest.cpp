@@ -287,11 +287,13 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
     EXPECT_EQ(readAll(account.settingsFile()), saved);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 
+    // Started elsewhere, the open dialog still goes on in the folder the last close stored,
+    // and so that folder is stored again.
     auto third = launch(2);
     ASSERT_FALSE(mainWindow(*third).isEmpty());
     closeAndExpectCleanExit(*third);
     EXPECT_EQ(readAll(account.settingsFile()), saved);
-    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(2));
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
 TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
@@ -557,6 +559,42 @@ TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
 
     closeAndExpectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+// The DVD sheet on cover 1 and cover 2's default place: cover 2 runs past the bottom of the
+// landscape page. The page check says so after the printer dialog; Escape cancels, and no job
+// reaches the printer.
+TEST_F(ProgramTest, APageCheckCancelledSendsNoJob)
+{
+    test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler);
+    const int jobs = scheduler->jobCount();
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // Cover 1's drop-down has the focus: three down to "DVD Full Sheet", then eleven tabs to
+    // "Print Cover 1 & 2".
+    QStringList keys{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+    for (int i = 0; i < 11; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialogs.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no page check";
+    ASSERT_TRUE(display.activate(box));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), kTitle,
+                                         [&](const QStringList& w) { return !w.contains(box); })
+                    .has_value())
+        << "the page check stayed";
+    EXPECT_EQ(scheduler->jobCount(), jobs);
+    EXPECT_EQ(app->state(), QProcess::Running);
+    closeAndExpectCleanExit(*app);
 }
 
 // High scaling on a small screen makes the window larger than the screen. Centred as ever,

@@ -530,6 +530,64 @@ TEST_P(PrintThroughCups, EachJobGoesToTheQueueChosenForItAndTheNextDialogOffersI
     EXPECT_EQ(QPrinterInfo::defaultPrinterName(), first) << "the system's default is left alone";
 }
 
+// Queues of other papers and margins (points: left, top, right, bottom).
+struct PaperQueue {
+    const char* name;
+    const char* paper;
+    QSizeF sizePt;
+    QMarginsF marginsPt;
+};
+
+const PaperQueue kPaperQueues[] = {
+    {"sleevium-a5", "A5", {420, 595}, {30, 40, 20, 50}},
+    {"sleevium-legal", "Legal", {612, 1008}, {18, 36, 24, 12}},
+    {"sleevium-wide", "A4", {595, 842}, {60, 70, 50, 40}},
+};
+
+// The page size of a job's PDF in points, as pdfinfo reads it.
+QSizeF pageSizeOf(const QString& pdf)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(pdfinfo.waitForFinished(60000));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// A printer chosen in the dialog prints on its own default paper, measured from its own
+// printable corner, whichever printer and paper came before it (Qt's dialog keeps the previous
+// printer's paper and margins otherwise).
+TEST_P(PrintThroughCups, APrinterChosenInTheDialogPrintsOnItsOwnPaperFromItsOwnCorner)
+{
+    for (const PaperQueue& q : kPaperQueues)
+        addQueue(QLatin1String(q.name),
+                 CupsScheduler::onePaperPpd(QLatin1String(q.paper), q.sizePt, q.marginsPt));
+    // Every switch in both directions: A5, Legal, the wide A4, A5, the wide A4, Legal, A5.
+    for (const int i : {0, 1, 2, 0, 2, 1, 0}) {
+        const PaperQueue& q = kPaperQueues[i];
+        SCOPED_TRACE(q.name);
+        countJobsOn(QLatin1String(q.name));
+        filesBefore = int(scheduler->waitForJobFiles().size());
+        ModalDialogDriver driver([&](QWidget* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            if (printers)
+                printers->setCurrentIndex(printers->findText(QLatin1String(q.name)));
+            ModalDialogDriver::accept(dialog);
+        });
+        const PrintOutcome outcome =
+            printCover(context, CoverSlot::Cover1, cover(kOchre, "1", "2", 12, 12), false);
+        ASSERT_EQ(outcome.result, PrintResult::Printed) << failureMessage(outcome).toStdString();
+        const QString pdf = onlyNewJob();
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(pageSizeOf(pdf), q.sizePt);
+        const QPointF corner(q.marginsPt.left() * CupsScheduler::kCmPerPt,
+                             q.marginsPt.top() * CupsScheduler::kCmPerPt);
+        test::PrintedPdf(pdf).expectFrame(QRectF(1, 2, 12, 12).translated(corner));
+    }
+}
+
 // The queue's own reason for refusing jobs is told with what the print system said.
 TEST_P(PrintThroughCups, AQueueThatRefusesJobsIsToldWithItsReasonAndPrintsOnceItTakesThemAgain)
 {

@@ -209,7 +209,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesOnlyATemporaryFileOfItsOwnForm)
 // The settings store's file is written by Qt's settings class, which would replace
 // whatever the name stands for and reads the old file whole first; the same rule as for the
 // settings file holds, and a file above 1 MiB (the program's own is under 100 bytes) is not
-// read. A FIFO would block the read for ever.
+// read, at the close or at the start. A FIFO would block the read for ever.
 class StoreTarget : public SaveTarget {
 protected:
     QString store() const
@@ -221,7 +221,7 @@ protected:
     void TearDown() override { QFile::remove(store()); }
 };
 
-TEST_P(StoreTarget, WritesOnlyToAFileOrThroughALinkToOne)
+TEST_P(StoreTarget, IsWrittenAndReadOnlyAsAFileOrThroughALinkToOne)
 {
     const SaveTargetCase& c = GetParam();
     ASSERT_TRUE(dir.isValid());
@@ -239,6 +239,9 @@ TEST_P(StoreTarget, WritesOnlyToAFileOrThroughALinkToOne)
     const SettingsWriteResult stored = SettingsStore::storePath(u"/some/folder"_qs);
     EXPECT_EQ(stored.ok, c.saves);
     EXPECT_EQ(stored.error.isEmpty(), c.saves);
+    // Read by the same rule, so a FIFO never blocks the start-up.
+    EXPECT_EQ(SettingsStore::storedPath(),
+              c.saves ? std::optional(u"/some/folder"_qs) : std::nullopt);
     const std::string kind = c.name;
     if (c.saves) {
         EXPECT_EQ(QSettings(store(), QSettings::IniFormat).value(u"Default/Path"_qs).toString(),
@@ -273,7 +276,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoreTarget,
 
 TEST(SettingsStore, ValuesLandUnderApplicationSectionAndKey)
 {
+    QFile::remove(SettingsStore::filePath());
+    EXPECT_EQ(SettingsStore::storedPath(), std::nullopt) << "nothing stored yet";
+    ASSERT_TRUE(SettingsStore::storeSkinFile(u"none"_qs).ok);
+    EXPECT_EQ(SettingsStore::storedPath(), std::nullopt) << "a store without the path";
     ASSERT_TRUE(SettingsStore::storePath(u"/some/folder"_qs).ok);
+    EXPECT_EQ(SettingsStore::storedPath(), u"/some/folder"_qs);
     ASSERT_TRUE(SettingsStore::storeSkinFile(u"none"_qs).ok);
     const QString conf = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Sleevium/Sleevium.conf"_qs;
     QSettings stored(conf, QSettings::IniFormat);

@@ -159,8 +159,11 @@ QString registryText(const wchar_t* key, const wchar_t* name)
 TEST(SettingsStore, ValuesLandInTheUsersRegistryUnderApplicationSectionAndKey)
 {
     EXPECT_TRUE(SettingsStore::filePath().isEmpty());
+    EXPECT_EQ(SettingsStore::storedPath(), std::nullopt) << "nothing stored yet";
     const QString folder = QStringLiteral("C:/Users/Zo\u00eb/Pictures");
     ASSERT_TRUE(SettingsStore::storePath(folder).ok);
+    // Read back for the next run's open dialog, in the form it was written.
+    EXPECT_EQ(SettingsStore::storedPath(), QStringLiteral("C:\\Users\\Zo\u00eb\\Pictures"));
     ASSERT_TRUE(SettingsStore::storeSkinFile(QStringLiteral("none")).ok);
     EXPECT_EQ(registryText(L"Software\\Sleevium\\Sleevium\\Default", L"Path"),
               QStringLiteral("C:\\Users\\Zo\u00eb\\Pictures"));

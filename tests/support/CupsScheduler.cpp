@@ -272,6 +272,24 @@ int CupsScheduler::jobCount(const QString& queue)
     return int(out.split(u'\n', Qt::SkipEmptyParts).size());
 }
 
+QByteArray CupsScheduler::onePaperPpd(const QString& paper, QSizeF sizePt, QMarginsF marginsPt)
+{
+    const QByteArray name = paper.toLatin1();
+    const QByteArray size =
+        QByteArray::number(sizePt.width()) + ' ' + QByteArray::number(sizePt.height());
+    // PostScript's corners, from the paper's bottom left.
+    const QByteArray area = QByteArray::number(marginsPt.left()) + ' ' +
+                            QByteArray::number(marginsPt.bottom()) + ' ' +
+                            QByteArray::number(sizePt.width() - marginsPt.right()) + ' ' +
+                            QByteArray::number(sizePt.height() - marginsPt.top());
+    QByteArray ppd(kPpd);
+    ppd.replace("A4/A4", name + '/' + name);
+    ppd.replace(": A4", ": " + name);
+    ppd.replace("595 842", size);
+    ppd.replace("12 24 583 824", area);
+    return ppd;
+}
+
 bool CupsScheduler::addQueue(const QString& name, const QByteArray& ppd)
 {
     QString ppdFile = ppdPath();
@@ -325,7 +343,7 @@ QStringList CupsScheduler::waitForJobFiles()
 {
     const QDeadlineTimer deadline(kJobWaitMs);
     while (!deadline.hasExpired()) {
-        // Every queue's: a test may print to another queue than the first one.
+        // Every queue's jobs: they all write into the same folder.
         const QString pending =
             runTool(QStringLiteral("lpstat"),
                     {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")});

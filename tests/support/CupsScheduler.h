@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QProcess>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -54,6 +56,10 @@ public:
     // Every job the scheduler has taken, finished or not, on the first queue or on another.
     int jobCount();
     int jobCount(const QString& queue);
+
+    // A PPD like the first queue's with one paper of its own: its PPD name ("A5", "Legal"), its
+    // size and the printer's margins around the printable area, in points.
+    static QByteArray onePaperPpd(const QString& paper, QSizeF sizePt, QMarginsF marginsPt);
 
     // Another queue like the first one (its backend, jobs written to the same folder), with
     // the first one's PPD or the one given; not the default; false with errorString().

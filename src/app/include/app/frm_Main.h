@@ -86,6 +86,8 @@ private:
     void endNow();
     // Shows a failure to the user in a message box; nothing for an empty text.
     void tell(const QString& failure);
+    // One print at a time, and none while a dialog is open.
+    bool printOrDialogUnderWay() const;
     CoverPrintInput printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const;
     PrintContext printContext();
 

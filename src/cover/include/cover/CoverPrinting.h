@@ -28,8 +28,10 @@ struct PrintContext {
     CommonDialog& dialog;
     PrintService& service;
     QWidget* dialogParent = nullptr;
-    // The user's decimal separator, for the position boxes' texts.
+    // The user's decimal separator, for the position boxes' texts and the page check's lengths.
     QChar decimalSeparator = u'.';
+    // The caption of the page check's question.
+    QString caption;
 };
 
 enum class PrintResult { Printed, Cancelled, BadPosition, PrinterFailed };
@@ -53,7 +55,9 @@ struct PrintOutcome {
 // Each prints on one page as one job. The print system is asked first whether it answers
 // (off the window's thread); one that does not, a cancelled printer dialog or a position that
 // is not a number ends it at once, and nothing reaches the printer then. Cover 1 sets the
-// page's orientation after the printer dialog, cover 2 and both covers before it.
+// page's orientation after the printer dialog, cover 2 and both covers before it. A cover
+// that does not lie inside the printable area of the chosen paper is said before the job is
+// sent, with "Print Anyway" and "Cancel" (the default); Cancel sends nothing.
 PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
                         bool landscape);
 // Cover 1 then cover 2 on the same page, cover 2 on top where they overlap.

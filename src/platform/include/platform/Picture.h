@@ -27,7 +27,7 @@ public:
     // Upright size in pixels, EXIF orientation applied.
     QSize naturalSize() const;
     // Upright copy whose long side is at most kPreviewLongSide pixels (or the hinted side),
-    // decoded once at load.
+    // decoded once at load; RGB32, or premultiplied ARGB32 where the picture has alpha.
     QImage previewImage() const;
     // Upright decode at full resolution, made on each call (for printing).
     QImage fullImage() const;
