@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installing Sleevium like a native program, and its Debian package (CPack):
+# Installing Sleevium like a native program, and its package (CPack): the Debian package on
+# Linux, on Windows an installer (NSIS) and a portable .zip.
 #   cmake --build build --target package      (or: cd build && cpack)
 include(GNUInstallDirs)
 
@@ -12,6 +13,58 @@ set(SLEEVIUM_ICON_SIDES 16 22 24 32 48 64 128 256)
 # after; a name under .local (reserved, never given to anyone) claims nobody else's.
 set(SLEEVIUM_APPSTREAM_ID local.sleevium.Sleevium)
 set(SLEEVIUM_RELEASE_DATE 2026-12-24)
+
+if(WIN32)
+  # Everything in one folder: the program, the DLLs it links and the plugins Qt loads from
+  # the program's folder. Nothing else of the build machine.
+  include(${PROJECT_SOURCE_DIR}/cmake/WindowsRuntime.cmake)
+  install(TARGETS sleevium RUNTIME DESTINATION .)
+  # The DLLs go out as the program does: without their debug information, most of their size.
+  set(shipped ${PROJECT_BINARY_DIR}/shipped)
+  set(stripped)
+  set(dlls ${SLEEVIUM_WINDOWS_SHIPPED_DLLS})
+  while(dlls)
+    list(POP_FRONT dlls folder file)
+    get_filename_component(name "${file}" NAME)
+    set(out ${shipped}/${folder}/${name})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${shipped}/${folder}
+      COMMAND ${CMAKE_STRIP} -o ${out} ${file}
+      DEPENDS ${file}
+      VERBATIM)
+    list(APPEND stripped ${out})
+    install(FILES ${out} DESTINATION ${folder})
+  endwhile()
+  add_custom_target(sleevium_shipped_dlls ALL DEPENDS ${stripped})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+
+  # An installer into Program Files with a Start-menu entry and an entry in "Apps & features"
+  # (with its uninstaller), and the same files as a portable .zip.
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_NAME Sleevium)
+  set(CPACK_PACKAGE_FILE_NAME Sleevium-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_VENDOR Sleevium)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Sleevium)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Sleevium)
+  set(CPACK_PACKAGE_EXECUTABLES sleevium Sleevium)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_NSIS_PACKAGE_NAME Sleevium)
+  set(CPACK_NSIS_DISPLAY_NAME Sleevium)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME sleevium.exe)
+  set(CPACK_NSIS_MUI_ICON ${SLEEVIUM_ICON_DIR}/sleevium.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${SLEEVIUM_ICON_DIR}/sleevium.ico)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # A 64-bit installer for the 64-bit program (also where Windows has no 32-bit subsystem),
+  # Unicode, so paths with any letters work.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_CONTACT "Sleevium developers")
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
 
 configure_file(${SLEEVIUM_PACKAGING_DIR}/sleevium.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/packaging/${SLEEVIUM_APPSTREAM_ID}.metainfo.xml @ONLY)

@@ -157,6 +157,13 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
 
 DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
 {
+#ifdef Q_OS_WIN
+    // Windows' printer dialog needs a printer: without any, Qt's printer writes PDF and the
+    // dialog returns at once. The page goes on, so the print is told to have found no printer,
+    // as where the dialog could be shown.
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return DialogResult::Accepted;
+#endif
     const PrinterDialogOptions chosen = printerOptions();
     QPrintDialog dialog(&printer, parent);
     QAbstractPrintDialog::PrintDialogOptions options =

@@ -189,6 +189,21 @@ std::optional<PrintedPage> PrintService::chosenPage(PrintJobResult* failure)
     QPrinter& target = *printer();
     const QPageLayout layout = target.pageLayout();
     const bool native = target.outputFormat() == QPrinter::NativeFormat;
+    // A printer that reports its page itself (Windows) says where its printable area lies for
+    // the paper and orientation, landscape pages turned already.
+    if (native && printersReportTheirPage()) {
+        const QString name = target.printerName();
+        const std::optional<std::optional<PrintedPage>> own =
+            waitOffWindowThread<std::optional<PrintedPage>>(
+                [name, layout] { return printerOwnPage(name, layout); }, m_settings.answerTimeout);
+        if (!own) {
+            if (failure)
+                *failure = {PrintJobResult::Status::NotAnswering, name, {}, {}};
+            return std::nullopt;
+        }
+        if (*own)
+            return **own;
+    }
     LandscapeTurn turn = LandscapeTurn::Clockwise;
     // Only a landscape page for a print system is turned, and only the printer knows how.
     if (native && layout.orientation() == QPageLayout::Landscape) {
@@ -289,6 +304,8 @@ PrintJobResult PrintService::paintWithQt(const RecordedPage& page, const Printed
     // Full page, then our own offset by the printer's hardware margins in floating point:
     // Qt's own page margins would round the origin to whole points.
     target.setFullPage(true);
+    // Qt's own margins still move the origin of some engines in full page mode (Windows').
+    target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     QPainter painter;
     if (!painter.begin(&target)) {
         replacePrinter();

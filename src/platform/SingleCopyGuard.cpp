@@ -2,8 +2,6 @@
 #include "platform/SingleCopyGuard.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -35,16 +33,14 @@ QString canonicalSettingsPath(const QString& settingsFile)
 
 QString SingleCopyGuard::lockNameFor(const QString& settingsFile)
 {
-    const QByteArray hash = QCryptographicHash::hash(canonicalSettingsPath(settingsFile).toUtf8(),
-                                                     QCryptographicHash::Sha256);
+    QString path = canonicalSettingsPath(settingsFile);
+#ifdef Q_OS_WIN
+    // One file whatever the case of the name that leads to it.
+    path = path.toCaseFolded();
+#endif
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("sleevium-") + QString::fromLatin1(hash.toHex().left(16)) +
            QStringLiteral(".lock");
-}
-
-QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
-{
-    const QString folder = firstSafeFolder(m_places);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(lockNameFor(settingsFile));
 }
 
 bool SingleCopyGuard::anotherCopyRunning(const QString& settingsFile)

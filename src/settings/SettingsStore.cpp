@@ -114,7 +114,9 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
 
 SettingsWriteResult SettingsStore::storePath(const QString& workingDirectory)
 {
-    return store(QStringLiteral("Default"), QStringLiteral("Path"), workingDirectory);
+    // As the system writes paths: C:\Users\... on Windows.
+    return store(QStringLiteral("Default"), QStringLiteral("Path"),
+                 QDir::toNativeSeparators(workingDirectory));
 }
 
 std::optional<QString> SettingsStore::storedPath()

@@ -34,8 +34,9 @@ TEST_P(PageCheck, ACoverFitsWithinATolerance)
         SCOPED_TRACE(area.width() < area.height() ? "portrait" : "landscape");
         const std::vector<CoverOverrun> found = coversPastPrintableArea(area, {cover});
         EXPECT_EQ(found.empty(), c.fits);
-        if (!found.empty())
+        if (!found.empty()) {
             EXPECT_EQ(found.front().outside, c.outside);
+        }
     }
 }
 

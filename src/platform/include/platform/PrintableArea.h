@@ -7,12 +7,15 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 class QPageLayout;
 
 namespace sleevium {
 
 // How a printer turns a landscape page onto its paper. CUPS turns a landscape page the way
-// the printer's PPD says (*LandscapeOrientation), by default clockwise.
+// the printer's PPD says (*LandscapeOrientation), by default clockwise; a Windows printer
+// driver the way it reports (DC_ORIENTATION: 90 degrees counter-clockwise or 270).
 enum class LandscapeTurn {
     CounterClockwise, // Plus90: the page's top lies along the paper's left edge
     Clockwise,        // Minus90: the page's top lies along the paper's right edge
@@ -46,5 +49,14 @@ struct PrintedPage {
 // system is turned onto the paper as `turn` says, and its margins with it. A page for a file
 // (`forPrintSystem` false) is not turned.
 PrintedPage printedPageOf(const QPageLayout& layout, bool forPrintSystem, LandscapeTurn turn);
+
+// Whether printers report their page themselves here, as a Windows printer driver does
+// through its device context (printerOwnPage); elsewhere the layout gives it (printedPageOf).
+bool printersReportTheirPage();
+
+// The page of the layout's paper and orientation as the named printer reports it, landscape
+// pages turned already; nothing where printers do not report it or this one cannot be asked.
+// May wait on the print system: call it off the window's thread.
+std::optional<PrintedPage> printerOwnPage(const QString& printerName, const QPageLayout& layout);
 
 } // namespace sleevium

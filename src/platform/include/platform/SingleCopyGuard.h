@@ -11,11 +11,18 @@ namespace sleevium {
 // One lock per settings file (its canonical path, hashed, names the lock), so copies that
 // write different files (other homes) run side by side, and copies with a different
 // environment that write the same file do not. Held from the first successful check to the
-// end of the process; a lock left by a copy that was killed is taken over. On POSIX systems
-// it is the kernel's (flock on the lock file), which ends with the process that holds it, so
-// a copy killed at any moment leaves nothing that stops the next start.
+// end of the process; a lock left by a copy that was killed is taken over. It is the kernel's
+// (flock on a lock file on POSIX systems, a named mutex on Windows), which ends with the
+// process that holds it, so a copy killed at any moment leaves nothing that stops the next
+// start.
 class SingleCopyGuard {
 public:
+#ifdef Q_OS_WIN
+    // On Windows the lock is a mutex in the system's global namespace: the settings file lies
+    // in the all-users documents folder, so a copy of any user on the machine counts. The
+    // system lets go of it when the process that holds it ends.
+    SingleCopyGuard();
+#else
     // A folder the lock may go into; `create` makes it (mode 0700) when it is missing.
     struct Place {
         QString folder;
@@ -31,19 +38,22 @@ public:
     // everyone else; empty when there is none. A folder planted by another user is passed.
     static QString firstSafeFolder(const std::vector<Place>& places);
 
-    // "sleevium-<hash of the canonical settings file path>.lock".
-    static QString lockNameFor(const QString& settingsFile);
-
     explicit SingleCopyGuard(std::vector<Place> places = defaultPlaces());
+#endif
     ~SingleCopyGuard();
     SingleCopyGuard(const SingleCopyGuard&) = delete;
     SingleCopyGuard& operator=(const SingleCopyGuard&) = delete;
+
+    // "sleevium-<hash of the canonical settings file path>.lock"; on Windows the path is
+    // compared without regard to case, as the system compares file names.
+    static QString lockNameFor(const QString& settingsFile);
 
     // True when another live copy holds the lock of this settings file. Without a safe
     // place for the lock, or when it cannot be made, the program starts anyway and says so.
     bool anotherCopyRunning(const QString& settingsFile);
 
-    // Where the lock is (or would be) for this settings file; empty without a safe place.
+    // Where the lock is (or would be) for this settings file: a file in the first safe place
+    // (empty without one), on Windows the mutex's name ("Global\" and the lock's name).
     QString lockPathFor(const QString& settingsFile) const;
 
 private:
@@ -52,7 +62,9 @@ private:
     enum class Take { Taken, HeldElsewhere, Failed };
     static Take take(const QString& path, std::unique_ptr<Held>& held);
 
+#ifndef Q_OS_WIN
     std::vector<Place> m_places;
+#endif
     std::unique_ptr<Held> m_held;
 };
 
