@@ -86,7 +86,7 @@ protected:
     CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("6"), 7.5f, 5.9f};
     PrintService service;
     CommonDialog dialog;
-    PrintContext context{dialog, service, nullptr, u'.'};
+    PrintContext context{dialog, service, nullptr, u'.', test::kTitle};
     // The page last handed to the printer.
     RecordedPage sent;
     std::optional<QPageLayout::Orientation> shownOrientation;

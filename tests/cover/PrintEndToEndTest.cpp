@@ -273,7 +273,7 @@ protected:
     Renderer renderer = Renderer::OwnPdf;
     PrintService service;
     CommonDialog dialog;
-    PrintContext context{dialog, service, nullptr, u'.'};
+    PrintContext context{dialog, service, nullptr, u'.', test::kTitle};
 };
 
 // Each test of a printed page runs on both renderers.
