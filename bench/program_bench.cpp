@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own picture loading and print service, measured in process.
-//   print OUT.pdf COVER1 [COVER2]   choose the picture(s), then the print step to a PDF file
-//   press RUNS [--history N] COVER1 [COVER2]
-//                                   press Print: the real printer dialog, accepted, until the
-//                                   job's file is written (private print scheduler); with
-//                                   --history, N finished jobs of this user on the queue first
+//   print own|qt OUT.pdf COVER1 [COVER2]
+//                                   choose the picture(s), then the print step to a PDF file:
+//                                   the program's own PDF of the page, or Qt's printer
+//   spool RUNS PICTURE              press Print with the real printer dialog, accepted, until
+//                                   the job is complete in the spool of a private print
+//                                   scheduler (its queue stopped, so jobs stay spooled): the
+//                                   program's own PDF, Qt's printer and `lp` of the file, in
+//                                   turn, each round
+//   session own|qt PICTURE          one session: choose the picture, print it once as above;
+//                                   the process's peak memory after each
 //   memory PICTURE                  peak and held memory of choosing one picture
 //   preview PICTURE RUNS            picture chosen -> preview ready, and a full Qt decode
 // A COVER is a picture file or "placeholder" (the program's placeholder picture, one picture
@@ -12,15 +17,15 @@
 // both 12.1 x 12.1 cm, each outlined by its frame as the print buttons draw it.
 #include "cover/CoverPrinting.h"
 #include "platform/CommonDialog.h"
+#include "platform/PdfPage.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 #include "platform/PrintService.h"
+#include "platform/PrintableArea.h"
 
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
-
-#include <cups/cups.h>
 #endif
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -92,8 +98,10 @@ void drawCover(PrintService& service, const Picture& picture, float y)
     service.lineTo(kX, y);
 }
 
-// The print step alone: the page drawn and sent to a PDF file.
-double printStep(PrintService& service, const std::vector<Picture>& pictures, const QString& pdf)
+// The print step alone: the page drawn and sent to a PDF file, by the program's own PDF or
+// by Qt's printer.
+double printStep(PrintService& service, const std::vector<Picture>& pictures, const QString& pdf,
+                 bool own)
 {
     service.printer()->setOutputFormat(QPrinter::PdfFormat);
     service.printer()->setOutputFileName(pdf);
@@ -101,9 +109,19 @@ double printStep(PrintService& service, const std::vector<Picture>& pictures, co
     clock.start();
     for (std::size_t i = 0; i < pictures.size(); ++i)
         drawCover(service, pictures[i], i == 0 ? kY1 : kY2);
-    if (!service.endDocument())
+    if (!own)
+        return service.endDocument() ? msSince(clock) : -1;
+    QFile file(pdf);
+    if (!file.open(QIODevice::WriteOnly))
         return -1;
-    return msSince(clock);
+    const PrintedPage page =
+        printedPageOf(service.printer()->pageLayout(), false, LandscapeTurn::Clockwise);
+    const bool written = writePdfPage(
+        service.page(), page, QStringLiteral("Sleevium"),
+        [&](const char* data, qsizetype size) { return file.write(data, size) == size; });
+    service.discardPage();
+    file.close();
+    return written ? msSince(clock) : -1;
 }
 
 std::vector<QString> coversFrom(int argc, char** argv, int first)
@@ -116,137 +134,22 @@ std::vector<QString> coversFrom(int argc, char** argv, int first)
 
 int printMode(int argc, char** argv)
 {
-    if (argc < 4)
+    if (argc < 5)
         return 2;
+    const bool own = std::strcmp(argv[2], "own") == 0;
     double loadMs = 0;
-    const std::vector<Picture> pictures = choose(coversFrom(argc, argv, 3), &loadMs);
+    const std::vector<Picture> pictures = choose(coversFrom(argc, argv, 4), &loadMs);
     for (const Picture& picture : pictures) {
         if (picture.isNull())
             return 1;
     }
     PrintService service;
-    const double stepMs = printStep(service, pictures, QString::fromLocal8Bit(argv[2]));
+    const double stepMs = printStep(service, pictures, QString::fromLocal8Bit(argv[3]), own);
     if (stepMs < 0)
         return 1;
     std::printf("load_ms=%.3f step_ms=%.3f\n", loadMs, stepMs);
     return 0;
 }
-
-#ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
-using Clock = std::chrono::steady_clock;
-
-// When a file directly in a folder was last closed after writing: the print system writes
-// each job's document into a temporary file there before handing it to the scheduler.
-class CloseWatch {
-public:
-    explicit CloseWatch(const QByteArray& folder)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_fd, folder.constData(), IN_CLOSE_WRITE);
-        m_thread = std::thread([this] { watch(); });
-    }
-    ~CloseWatch()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_fd);
-    }
-    Clock::time_point lastClose() const { return Clock::time_point(Clock::duration(m_last)); }
-
-private:
-    void watch()
-    {
-        alignas(inotify_event) char buffer[4096];
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
-                continue;
-            const auto now = Clock::now();
-            while (read(m_fd, buffer, sizeof buffer) > 0)
-                m_last = now.time_since_epoch().count();
-        }
-    }
-    int m_fd;
-    std::atomic<bool> m_stop{false};
-    std::atomic<Clock::rep> m_last{0};
-    std::thread m_thread;
-};
-
-// A desktop's scheduler keeps finished jobs (500 by default) and lists them when asked for a
-// user's jobs: this leaves COUNT of them on the queue, each a one-page PDF, done printing.
-bool leaveFinishedJobs(test::CupsScheduler& scheduler, int count, const QString& folder)
-{
-    const QString path = folder + QStringLiteral("/finished.pdf");
-    std::ofstream(path.toStdString(), std::ios::binary)
-        << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 72 72]>>endobj\n"
-           "trailer<</Root 1 0 R>>\n%%EOF\n";
-    const QByteArray queue = scheduler.queueName().toLocal8Bit();
-    for (int i = 0; i < count; ++i) {
-        if (cupsPrintFile(queue.constData(), QFile::encodeName(path).constData(), "finished", 0,
-                          nullptr) == 0)
-            return false;
-    }
-    return scheduler.waitForJobFiles().size() >= count;
-}
-
-// Each run: the print step to a PDF file, then the same page through the print button's
-// path, from the printer dialog's acceptance until the job's file is written and handed on.
-int pressMode(int argc, char** argv, test::CupsScheduler& scheduler)
-{
-    if (argc < 4)
-        return 2;
-    const int runs = std::atoi(argv[2]);
-    int first = 3;
-    int history = 0;
-    if (std::strcmp(argv[3], "--history") == 0 && argc >= 6) {
-        history = std::atoi(argv[4]);
-        first = 5;
-    }
-    double loadMs = 0;
-    const std::vector<Picture> pictures = choose(coversFrom(argc, argv, first), &loadMs);
-    QTemporaryDir out;
-    if (history > 0 && !leaveFinishedJobs(scheduler, history, out.path())) {
-        std::fprintf(stderr, "the finished jobs were not left on %s\n",
-                     qPrintable(scheduler.queueName()));
-        return 1;
-    }
-    CloseWatch jobFiles(qgetenv("TMPDIR"));
-    CommonDialog dialog;
-    PrintService pressService;
-    PrintContext context{dialog, pressService, nullptr, u'.'};
-    const auto input = [&](std::size_t i) {
-        return CoverPrintInput{pictures[i], QString::number(kX),
-                               QString::number(i == 0 ? kY1 : kY2), kSide / 2, kSide / 2};
-    };
-    for (int run = 0; run < runs; ++run) {
-        PrintService stepService;
-        const double stepMs =
-            printStep(stepService, pictures, out.filePath(QStringLiteral("step.pdf")));
-        Clock::time_point accepted;
-        test::ModalDialogDriver driver([&](QWidget* shown) {
-            accepted = Clock::now();
-            test::ModalDialogDriver::accept(shown);
-        });
-        const PrintResult result =
-            pictures.size() == 1 ? printCover(context, CoverSlot::Cover1, input(0), false).result
-                                 : printBothCovers(context, input(0), input(1), false).result;
-        const auto handedOn = Clock::now();
-        // The watch looks every few milliseconds at most; the close is long seen by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto ms = [&](Clock::time_point t) {
-            return std::chrono::duration<double, std::milli>(t - accepted).count();
-        };
-        if (result != PrintResult::Printed || stepMs < 0 || jobFiles.lastClose() < accepted)
-            return 1;
-        std::printf("step_ms=%.3f press_ms=%.3f handed_ms=%.3f\n", stepMs, ms(jobFiles.lastClose()),
-                    ms(handedOn));
-        std::fflush(stdout);
-    }
-    return 0;
-}
-#endif
 
 long statusKib(const char* field)
 {
@@ -258,6 +161,177 @@ long statusKib(const char* field)
     }
     return -1;
 }
+
+#ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
+using Clock = std::chrono::steady_clock;
+
+// When the scheduler last took a job's whole document into its spool: it keeps an arriving
+// document under a name of its own and renames it to d<job>-<document> once it is complete.
+class SpoolWatch {
+public:
+    explicit SpoolWatch(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                          IN_MOVED_TO | IN_CLOSE_WRITE);
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~SpoolWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    int documents() const { return m_documents; }
+    Clock::time_point last() const { return Clock::time_point(Clock::duration(m_last)); }
+    // Waits until `count` documents have come in all.
+    bool waitFor(int count) const
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
+        while (m_documents < count && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_documents >= count;
+    }
+
+private:
+    void watch()
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            const auto now = Clock::now();
+            ssize_t n;
+            while ((n = read(m_fd, buffer, sizeof buffer)) > 0) {
+                for (char* at = buffer; at < buffer + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    if (event->len > 0 && event->name[0] == 'd' && std::strchr(event->name, '-')) {
+                        m_last = now.time_since_epoch().count();
+                        ++m_documents;
+                    }
+                    at += sizeof(inotify_event) + event->len;
+                }
+            }
+        }
+    }
+    int m_fd;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_documents{0};
+    std::atomic<Clock::rep> m_last{0};
+    std::thread m_thread;
+};
+
+bool runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One press of "Print Cover 1": the real printer dialog, accepted as soon as it is shown;
+// from its acceptance until the job's document is complete in the spool. Negative on failure.
+double pressPrint(PrintService& service, const Picture& picture, const SpoolWatch& spool)
+{
+    CommonDialog dialog;
+    PrintContext context{dialog, service, nullptr, u'.'};
+    const int before = spool.documents();
+    Clock::time_point accepted;
+    test::ModalDialogDriver driver([&](QWidget* shown) {
+        accepted = Clock::now();
+        test::ModalDialogDriver::accept(shown);
+    });
+    const CoverPrintInput input{picture, QString::number(kX), QString::number(kY1), kSide / 2,
+                                kSide / 2};
+    if (printCover(context, CoverSlot::Cover1, input, false).result != PrintResult::Printed)
+        return -1;
+    if (!spool.waitFor(before + 1))
+        return -1;
+    return msBetween(accepted, spool.last());
+}
+
+// The floor: `lp` of the file to the same queue, from its start until its document is
+// complete in the spool.
+double lpPrint(const QString& queue, const QString& picture, const SpoolWatch& spool)
+{
+    const int before = spool.documents();
+    const auto started = Clock::now();
+    if (!runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-t"),
+                                        QStringLiteral("photo"), picture}))
+        return -1;
+    if (!spool.waitFor(before + 1))
+        return -1;
+    return msBetween(started, spool.last());
+}
+
+// The queue takes jobs but prints none: each stays complete in the spool, and no filter runs
+// beside the next measurement.
+bool holdJobs(const test::CupsScheduler& scheduler)
+{
+    return runTool(QStringLiteral("cupsdisable"), {scheduler.queueName()});
+}
+
+int spoolMode(int argc, char** argv, test::CupsScheduler& scheduler)
+{
+    if (argc != 4)
+        return 2;
+    const int runs = std::atoi(argv[2]);
+    const QString path = QString::fromLocal8Bit(argv[3]);
+    const std::optional<Picture> picture = loadPicture(path);
+    if (!picture || !holdJobs(scheduler))
+        return 1;
+    SpoolWatch spool(scheduler.spoolFolder());
+    PrintService own;
+    own.setRenderer(PrintService::Renderer::OwnPdf);
+    PrintService qt;
+    qt.setRenderer(PrintService::Renderer::QtPrinter);
+    for (int run = 0; run < runs; ++run) {
+        // Each round in another order, so no one of them always follows the same other.
+        double ms[3] = {};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (run + turn) % 3;
+            ms[which] = which == 0   ? pressPrint(own, *picture, spool)
+                        : which == 1 ? pressPrint(qt, *picture, spool)
+                                     : lpPrint(scheduler.queueName(), path, spool);
+            if (ms[which] < 0)
+                return 1;
+            runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), scheduler.queueName()});
+        }
+        std::printf("own_ms=%.3f qt_ms=%.3f lp_ms=%.3f\n", ms[0], ms[1], ms[2]);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int sessionMode(int argc, char** argv, test::CupsScheduler& scheduler)
+{
+    if (argc != 4)
+        return 2;
+    const bool ownPdf = std::strcmp(argv[2], "own") == 0;
+    if (!holdJobs(scheduler))
+        return 1;
+    SpoolWatch spool(scheduler.spoolFolder());
+    const long startKib = statusKib("VmHWM:");
+    const std::optional<Picture> picture = loadPicture(QString::fromLocal8Bit(argv[3]));
+    if (!picture)
+        return 1;
+    const long chosenKib = statusKib("VmHWM:");
+    PrintService service;
+    service.setRenderer(ownPdf ? PrintService::Renderer::OwnPdf
+                               : PrintService::Renderer::QtPrinter);
+    const double ms = pressPrint(service, *picture, spool);
+    if (ms < 0)
+        return 1;
+    std::printf("start_kib=%ld chosen_kib=%ld printed_kib=%ld print_ms=%.3f\n", startKib, chosenKib,
+                statusKib("VmHWM:"), ms);
+    return 0;
+}
+#endif
 
 std::size_t heapBytes()
 {
@@ -328,7 +402,7 @@ int previewMode(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s print|press|memory|preview ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s print|spool|session|memory|preview ...\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -339,10 +413,7 @@ int main(int argc, char** argv)
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
     // Started before the first printer: libcups reads the server once.
     std::unique_ptr<test::CupsScheduler> scheduler;
-    if (mode == "press") {
-        // The print system's job files go to a folder of their own, watched for their close.
-        static QTemporaryDir jobFolder;
-        qputenv("TMPDIR", QFile::encodeName(jobFolder.path()));
+    if (mode == "spool" || mode == "session") {
         scheduler = std::make_unique<test::CupsScheduler>();
         if (!scheduler->start()) {
             std::fprintf(stderr, "no print scheduler: %s\n", qPrintable(scheduler->errorString()));
@@ -353,8 +424,10 @@ int main(int argc, char** argv)
     if (mode == "print")
         return printMode(argc, argv);
 #ifdef SLEEVIUM_BENCH_WITH_SCHEDULER
-    if (mode == "press")
-        return pressMode(argc, argv, *scheduler);
+    if (mode == "spool")
+        return spoolMode(argc, argv, *scheduler);
+    if (mode == "session")
+        return sessionMode(argc, argv, *scheduler);
 #endif
     if (mode == "memory")
         return memoryMode(argc, argv);

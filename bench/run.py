@@ -100,8 +100,8 @@ class Bench:
             print(f"| {mp} MP | {w} × {h} | {size / 1e6:.1f} MB | {size / (w * h):.3f} MB/MP |")
 
     # --- commands ---------------------------------------------------------------------------
-    def program_print(self, pdf, covers):
-        return run([self.tool("bench_program"), "print", pdf] + covers, env=self.env)
+    def program_print(self, pdf, covers, renderer="own"):
+        return run([self.tool("bench_program"), "print", renderer, pdf] + covers, env=self.env)
 
     def minimal_print(self, pdf, pictures):
         cmd = [self.tool("bench_minimal_print"), pdf]
@@ -176,7 +176,7 @@ class Bench:
     # --- 1. printing ------------------------------------------------------------------------
     def printing(self):
         print("\n## Printing (medians of %d rounds, all programs taking turns)\n" % self.runs)
-        print("| picture | program: print step / whole process | minimal Qt: in process / "
+        print("| picture | program (own PDF): print step / whole process | minimal Qt: in process / "
               "whole | img2pdf | gLabels 3 | step ÷ minimal | whole ÷ minimal | "
               "whole ÷ img2pdf | gLabels ÷ program |")
         print("|---|---|---|---|---|---|---|---|---|")
@@ -204,7 +204,7 @@ class Bench:
             self.print_figures[mp] = f
             gl_cell = f"{f['gl']:.0f} ms" if gl else "–"
             gl_ratio = f"**{f['gl'] / f['wall']:.2f}**" if gl else "–"
-            self.row(f"{mp} MP", f"{f['step']:.0f} / {f['wall']:.0f} ms",
+            self.row(f"{mp} MP", f"{f['step']:.1f} / {f['wall']:.0f} ms",
                      f"{f['mini']:.0f} / {f['mini_wall']:.0f} ms", f"{f['i2p']:.0f} ms", gl_cell,
                      f"**{f['step'] / f['mini']:.3f}**", f"{f['wall'] / f['mini_wall']:.2f}",
                      f"{f['wall'] / f['i2p']:.1f}", gl_ratio)
@@ -234,32 +234,50 @@ class Bench:
             # One line per drawing; the 11th field is the image object it draws.
             images = {line.split()[10] for line in listed if len(line.split()) > 10}
             mini = f"{med(m2) / med(m1):.2f}" if m1 else "–"
-            self.row(name, f"{med(s2):.0f} / {med(s1):.0f} ms", f"**{med(s2) / med(s1):.2f}**",
+            self.row(name, f"{med(s2):.1f} / {med(s1):.1f} ms", f"**{med(s2) / med(s1):.2f}**",
                      f"{med(w2) * 1000:.0f} / {med(w1) * 1000:.0f} ms",
                      f"{med(w2) / med(w1):.2f}", mini, len(images))
 
-    def press(self):
-        print("\n### Press Print → job written (in process, from the printer dialog's acceptance; "
-              "private print scheduler)\n")
-        print("| picture | print step to a PDF file | press Print → job file closed | "
-              "difference | → job handed to the scheduler |")
-        print("|---|---|---|---|---|")
-        cases = [(24, 0)] if self.quick else [(6, 0), (24, 0), (48, 0), (6, 500)]
-        for mp, history in cases:
-            runs = self.runs * 2 + 1
-            # A desktop's scheduler keeps 500 finished jobs by default, and the print asks it
-            # for this user's: the last line prints after such a history.
-            extra = ["--history", str(history)] if history else []
-            _, out, _ = run([self.tool("bench_program"), "press", str(runs)] + extra +
-                            [self.photos[mp]], env=self.env)
-            # The first print sets up the printer; every later one is what a user waits for.
-            step = values(out, "step_ms")[1:]
-            press = values(out, "press_ms")[1:]
-            handed = values(out, "handed_ms")[1:]
-            diff = [p - s for p, s in zip(press, step)]
-            name = f"{mp} MP" + (f", {history} finished jobs on the queue" if history else "")
-            self.row(name, f"{med(step):.0f} ms", f"{med(press):.0f} ms",
-                     f"**{med(diff):+.1f} ms**", f"{med(handed):.0f} ms")
+    def spool(self):
+        print("\n## Press Print → job complete in the spool (private print scheduler, its queue "
+              "stopped so jobs stay spooled; medians of %d rounds, the three taking turns)\n"
+              % self.runs)
+        print("| picture | program: own PDF | program: Qt's printer (before this round) | "
+              "`lp -d QUEUE photo.jpg` (the floor) | Qt's printer ÷ own PDF | own PDF ÷ lp |")
+        print("|---|---|---|---|---|---|")
+        self.spool_figures = {}
+        for mp in ([24] if self.quick else [24, 48, 192]):
+            runs = self.runs if mp != 192 else max(3, self.runs // 2)
+            # The first round sets up the printers and the dialog; the later ones are what a
+            # user waits for.
+            _, out, _ = run([self.tool("bench_program"), "spool", str(runs + 1), self.photos[mp]],
+                            env=self.env)
+            own, qt, lp = (values(out, key)[1:] for key in ("own_ms", "qt_ms", "lp_ms"))
+            f = dict(own=med(own), qt=med(qt), lp=med(lp))
+            self.spool_figures[mp] = f
+            self.row(f"{mp} MP", f"{f['own']:.1f} ms", f"{f['qt']:.0f} ms", f"{f['lp']:.1f} ms",
+                     f"**{f['qt'] / f['own']:.2f}**", f"**{f['own'] / f['lp']:.2f}**")
+
+    def session(self):
+        print("\n## Peak memory of a session: the picture chosen, then printed once "
+              "(press Print → job in the spool), a fresh process each\n")
+        print("| picture | peak after choosing | after printing: own PDF | rise | "
+              "after printing: Qt's printer | rise |")
+        print("|---|---|---|---|---|---|")
+        for mp in ([24] if self.quick else [24, 48, 192]):
+            figures = {}
+            for renderer in ("own", "qt"):
+                chosen, printed = [], []
+                for _ in range(3):
+                    _, out, _ = run([self.tool("bench_program"), "session", renderer,
+                                     self.photos[mp]], env=self.env)
+                    chosen += values(out, "chosen_kib")
+                    printed += values(out, "printed_kib")
+                figures[renderer] = (med(chosen) / 1024, med(printed) / 1024)
+            chosen = figures["own"][0]
+            self.row(f"{mp} MP", f"{chosen:.1f} MiB", f"{figures['own'][1]:.1f} MiB",
+                     f"**{figures['own'][1] - figures['own'][0]:+.1f} MiB**",
+                     f"{figures['qt'][1]:.1f} MiB", f"{figures['qt'][1] - figures['qt'][0]:+.1f} MiB")
 
     # --- 2. preview -------------------------------------------------------------------------
     def preview(self):
@@ -362,7 +380,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--quick", action="store_true", help="fewer sizes, for a quick look")
-    parser.add_argument("--only", default="", help="comma list: print,press,preview,startup,memory")
+    parser.add_argument("--only", default="",
+                        help="comma list: print,spool,session,preview,startup,memory")
     args = parser.parse_args()
     cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
                          "sleevium-bench")
@@ -380,8 +399,10 @@ def main():
             bench.check_rectangles()
         if want("print") or want("memory"):
             bench.printing()
-        if want("press"):
-            bench.press()
+        if want("spool"):
+            bench.spool()
+        if want("session"):
+            bench.session()
         if want("preview"):
             bench.preview()
         if want("startup"):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program with its benchmarks and runs every measurement; see bench/README.md.
-#   bash bench/run.sh [--runs N] [--quick] [--only print,press,preview,startup,memory]
+#   bash bench/run.sh [--runs N] [--quick] [--only print,spool,session,preview,startup,memory]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"

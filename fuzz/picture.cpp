@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading from bytes: any input loads or is refused without a crash, and never costs
-// more memory than the decode budget. Run with -malloc_limit_mb a little above the budget
-// (scripts/fuzz.sh does): one allocation past it is a failure, and -rss_limit_mb above that
-// catches a total that creeps past it.
+// more memory than the decode budget; a loaded one is printed as the print system gets it
+// (the program's own PDF, its JPEG markers read first). Run with -malloc_limit_mb a little above
+// the budget (scripts/fuzz.sh does): one allocation past it is a failure, and -rss_limit_mb above
+// that catches a total that creeps past it.
 //
 // A header whose decode would take more than the budget must be refused: the size and depth
 // the reader reports, before any pixel, are judged here again on their own.
@@ -14,6 +15,7 @@
 // only guides the search through our own code (the formats are reached from the seeds).
 
 #include "platform/Picture.h"
+#include "platform/PdfPage.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The markers of any bytes, JPEG or not, are read without a crash.
+    (void)jpegStreamOf(bytes);
     const Picture picture = Picture::fromEncoded(bytes);
     if (picture.isNull())
         return 0;
@@ -67,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      preview.height());
         std::abort();
     }
-    // The print path decodes again, under the same budget.
-    (void)picture.fullImage();
+    // The print path: the JPEG's own bytes, or a decode under the same budget, into a PDF.
+    RecordedPage page;
+    page.steps.push_back(PictureStep{picture, 1, 2, 12, 12});
+    (void)writePdfPage(page, PrintedPage{QSizeF(595, 842), QMarginsF(12, 18, 12, 24)},
+                       QStringLiteral("fuzz"), [](const char*, qsizetype) { return true; });
     return 0;
 }

@@ -2,9 +2,11 @@
 #include "app/frm_Main.h"
 
 #include "AppLog.h"
+#include "FormSurface.h"
 
 #include "app/AppInfo.h"
 #include "app/DataFolder.h"
+#include "app/DialogStartFolder.h"
 #include "app/ResetToDefaults.h"
 #include "app/WindowPictures.h"
 #include "cover/CoverEditing.h"
@@ -33,12 +35,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,20 +69,6 @@ QPointF cmOf(int leftTwips, int topTwips)
 {
     return {cmFromTwips(leftTwips), cmFromTwips(topTwips)};
 }
-
-// The dark surface the controls sit on; the labels' light yellow reads well on it. Painted
-// here rather than through the palette so the lists, boxes and buttons keep theirs.
-class FormSurface : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(32, 36, 48));
-    }
-};
 
 // Return and Enter press a focused print button as Space does. The window is no dialog, so
 // Qt's own Return handling (auto-default buttons) would not apply; a held key presses once.
@@ -162,6 +150,7 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
         chk_landscape1, m_decimalSeparator);
     connectHandlers();
     new SessionEndWatch(this, m_unattended);
+    m_printService.setQuestionOwner(this, AppInfo::title());
 }
 
 frm_Main::~frm_Main() = default;
@@ -364,8 +353,10 @@ void frm_Main::connectHandlers()
     connect(cmd_PrintA, &QPushButton::clicked, this, &frm_Main::cmd_PrintA_Click);
     connect(cmd_PrintB, &QPushButton::clicked, this, &frm_Main::cmd_PrintB_Click);
     connect(cmd_PrintAB, &QPushButton::clicked, this, &frm_Main::cmd_PrintAB_Click);
-    connect(mnu_reset, &QAction::triggered, this, &frm_Main::mnu_reset_Click);
-    connect(mnu_Exit, &QAction::triggered, this, &frm_Main::mnu_Exit_Click);
+    // The commands run once the call that chose them has returned: a screen reader's request
+    // is answered before the reset's question box, and a menu is closed.
+    connect(mnu_reset, &QAction::triggered, this, &frm_Main::mnu_reset_Click, Qt::QueuedConnection);
+    connect(mnu_Exit, &QAction::triggered, this, &frm_Main::mnu_Exit_Click, Qt::QueuedConnection);
 }
 
 frm_Main::LoadResult frm_Main::frm_Main_Load()
@@ -407,6 +398,10 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
                                    .arg(QDir::toNativeSeparators(m_dataFolder),
                                         asSentenceEnd(cannotSave), consequence);
     }
+    // The open dialog goes on where the last run left off.
+    cd_OpenPrint.setCurrentFolder(dialogStartFolder(
+        SettingsStore::storedPath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::currentPath()));
 
     centreOnScreen();
 
@@ -526,7 +521,9 @@ void frm_Main::closeEvent(QCloseEvent* event)
     if (m_ended || m_closing)
         return;
     m_closing = true;
-    // A picture still being read is left to its own thread: the close waits for no file.
+    // A print being sent is withdrawn, a picture still being read is left to its own thread:
+    // the close waits for neither.
+    m_printService.cancelSending();
     m_pictureReader.abandon();
     saveAndEnd();
 }
@@ -755,11 +752,21 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
 
 PrintContext frm_Main::printContext()
 {
-    return {cd_OpenPrint, m_printService, this, m_decimalSeparator};
+    return {cd_OpenPrint, m_printService, this, m_decimalSeparator, AppInfo::title()};
+}
+
+bool frm_Main::printOrDialogUnderWay() const
+{
+    // A screen reader can press a button past an open dialog, while a print waits or while a
+    // picture is read.
+    return m_printService.isSending() || m_pictureReader.isLoading() ||
+           QApplication::activeModalWidget();
 }
 
 void frm_Main::cmd_PrintA_Click()
 {
+    if (printOrDialogUnderWay())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover1,
                                    printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
@@ -768,6 +775,8 @@ void frm_Main::cmd_PrintA_Click()
 
 void frm_Main::cmd_PrintB_Click()
 {
+    if (printOrDialogUnderWay())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printCover(context, CoverSlot::Cover2,
                                    printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
@@ -776,18 +785,29 @@ void frm_Main::cmd_PrintB_Click()
 
 void frm_Main::cmd_PrintAB_Click()
 {
+    if (printOrDialogUnderWay())
+        return;
     PrintContext context = printContext();
     tell(failureMessage(printBothCovers(context, printInputOf(ImageA, txt_CDX_A, txt_CDY_A),
                                         printInputOf(ImageB, txt_CDX_B, txt_CDY_B),
                                         chk_landscape1->isChecked())));
 }
 
+// A screen reader reaches the menu past an open dialog, which the mouse cannot: a command
+// chosen then is ignored, as a click would be.
 void frm_Main::mnu_reset_Click()
 {
+    if (QApplication::activeModalWidget() || m_pictureReader.isLoading())
+        return;
     if (ResetToDefaults::run(m_table, AppInfo::title(), this))
         close();
 }
 
-void frm_Main::mnu_Exit_Click() { endNow(); }
+void frm_Main::mnu_Exit_Click()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    endNow();
+}
 
 } // namespace sleevium

@@ -151,6 +151,9 @@ void CoverPreview::paintEvent(QPaintEvent*)
     if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
+    // What is transparent in the picture shows the paper it is printed on.
+    if (m_picture.previewImage().hasAlphaChannel())
+        painter.fillRect(rect(), Qt::white);
     const QSizeF pixels = QSizeF(size()) * devicePixelRatioF();
     if (pixels.width() * pixels.height() > kMaxCachedPixels) {
         // Far larger than any screen: draw only what is exposed instead of caching it all.

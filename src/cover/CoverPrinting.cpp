@@ -7,9 +7,15 @@
 #include "platform/PrintService.h"
 
 #include "model/NumberRules.h"
+#include "model/PageCheck.h"
+#include "model/Units.h"
 
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace sleevium {
 
@@ -50,10 +56,10 @@ std::optional<float> positionOf(PrintContext& context, const QString& text, bool
     return toSingle(value);
 }
 
-// The picture stretched into its rectangle and a frame on its edges; false with the box that
-// gives no position noted in the outcome.
+// The picture stretched into its rectangle and a frame on its edges, the rectangle noted in
+// `placed`; false with the box that gives no position noted in the outcome.
 bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
-               PrintOutcome& outcome)
+               PrintOutcome& outcome, std::vector<CoverOnPage>& placed)
 {
     const auto fail = [&](PositionBox box, bool tooLarge) {
         qCInfo(lcCover).noquote() << "cover" << number << "not printed: its position"
@@ -81,14 +87,60 @@ bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
     service.lineTo(*x + w, *y + h);
     service.lineTo(*x, *y + h);
     service.lineTo(*x, *y);
+    placed.push_back({number, *x, *y, w, h});
     return true;
+}
+
+// Whether the page goes out: at once when every cover lies inside the printable area of the
+// chosen paper, else as the user answers the warning that says which does not.
+bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page,
+                            const std::vector<CoverOnPage>& placed)
+{
+    const QSizeF area = page.printableAreaPt().size();
+    const std::vector<CoverOverrun> overruns = coversPastPrintableArea(
+        QSizeF(cmFromPoints(area.width()), cmFromPoints(area.height())), placed);
+    if (overruns.empty())
+        return true;
+    QPrinter& printer = *context.service.printer();
+    const QString warning = pageCheckWarning(overruns, printer.pageLayout().pageSize().name(),
+                                             printer.printerName(), context.decimalSeparator);
+    qCInfo(lcCover).noquote() << "page check:" << warning;
+    QMessageBox box(QMessageBox::Warning, context.caption, warning, QMessageBox::NoButton,
+                    context.dialogParent);
+    QPushButton* printAnyway =
+        box.addButton(QStringLiteral("Print Anyway"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == printAnyway;
+}
+
+PrintResult resultOf(const PrintJobResult& job)
+{
+    if (job)
+        return PrintResult::Printed;
+    return job.status == PrintJobResult::Status::Cancelled ? PrintResult::Cancelled
+                                                           : PrintResult::PrinterFailed;
 }
 
 PrintOutcome finish(PrintService& service, PrintOutcome outcome)
 {
     outcome.job = service.endDocument();
-    outcome.result = outcome.job ? PrintResult::Printed : PrintResult::PrinterFailed;
+    outcome.result = resultOf(outcome.job);
     return outcome;
+}
+
+// Sends the page when its covers fit or the user prints anyway; a cancelled page is dropped.
+PrintOutcome finishChecked(PrintContext& context, const PrintedPage& page,
+                           const std::vector<CoverOnPage>& placed, PrintOutcome outcome)
+{
+    if (!coversFitOrPrintAnyway(context, page, placed)) {
+        context.service.discardPage();
+        outcome.result = PrintResult::Cancelled;
+        return outcome;
+    }
+    return finish(context.service, outcome);
 }
 
 PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = PrintResult::Printed)
@@ -104,19 +156,41 @@ PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = Prin
 // so for them the dialog opens with the page already turned.
 enum class Orient { BeforeDialog, AfterDialog };
 
-// Everything up to the drawing; false when the printer dialog was cancelled.
-bool preparePage(PrintContext& context, bool landscape, Orient when)
+// Everything up to the drawing: Printed, with the chosen printer's page in `page`, when the
+// page is ready to be drawn; else what ended the print (a cancelled printer dialog, a print
+// system that does not answer).
+PrintOutcome preparePage(PrintContext& context, bool landscape, Orient when, PrintOutcome outcome,
+                         PrintedPage& page)
 {
+    PrintService& service = context.service;
+    // Asked off the window's thread before the printer is first used: making it and showing
+    // its dialog ask the print system on the window's thread.
+    if (PrintJobResult check = service.checkPrintSystem(); !check) {
+        outcome.result = PrintResult::PrinterFailed;
+        outcome.job = std::move(check);
+        return outcome;
+    }
     context.dialog.cancelError = true;
     // A page left unfinished by an earlier failed print never goes out with this one.
-    context.service.discardPage();
+    service.discardPage();
     if (when == Orient::BeforeDialog)
-        setOrientation(context.service, landscape);
-    if (!choosePrinter(context))
-        return false;
+        setOrientation(service, landscape);
+    if (!choosePrinter(context)) {
+        outcome.result = PrintResult::Cancelled;
+        return outcome;
+    }
     if (when == Orient::AfterDialog)
-        setOrientation(context.service, landscape);
-    return true;
+        setOrientation(service, landscape);
+    // The page the chosen printer prints, its size and printable area: what the covers are
+    // placed on and checked against.
+    PrintJobResult failure;
+    if (const std::optional<PrintedPage> chosen = service.chosenPage(&failure)) {
+        page = *chosen;
+    } else {
+        outcome.result = PrintResult::PrinterFailed;
+        outcome.job = std::move(failure);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -125,24 +199,31 @@ PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintI
                         bool landscape)
 {
     const int number = slot == CoverSlot::Cover1 ? 1 : 2;
-    PrintOutcome outcome = outcomeFor(number, number);
-    if (!preparePage(context, landscape,
-                     slot == CoverSlot::Cover1 ? Orient::AfterDialog : Orient::BeforeDialog))
-        return outcomeFor(number, number, PrintResult::Cancelled);
-    if (!drawCover(context, cover, number, outcome))
+    PrintedPage page;
+    PrintOutcome outcome = preparePage(
+        context, landscape, slot == CoverSlot::Cover1 ? Orient::AfterDialog : Orient::BeforeDialog,
+        outcomeFor(number, number), page);
+    if (outcome.result != PrintResult::Printed)
         return outcome;
-    return finish(context.service, outcome);
+    std::vector<CoverOnPage> placed;
+    if (!drawCover(context, cover, number, outcome, placed))
+        return outcome;
+    return finishChecked(context, page, placed, outcome);
 }
 
 PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                              const CoverPrintInput& cover2, bool landscape)
 {
-    PrintOutcome outcome = outcomeFor(1, 2);
-    if (!preparePage(context, landscape, Orient::BeforeDialog))
-        return outcomeFor(1, 2, PrintResult::Cancelled);
-    if (!drawCover(context, cover1, 1, outcome) || !drawCover(context, cover2, 2, outcome))
+    PrintedPage page;
+    PrintOutcome outcome =
+        preparePage(context, landscape, Orient::BeforeDialog, outcomeFor(1, 2), page);
+    if (outcome.result != PrintResult::Printed)
         return outcome;
-    return finish(context.service, outcome);
+    std::vector<CoverOnPage> placed;
+    if (!drawCover(context, cover1, 1, outcome, placed) ||
+        !drawCover(context, cover2, 2, outcome, placed))
+        return outcome;
+    return finishChecked(context, page, placed, outcome);
 }
 
 QString failureMessage(const PrintOutcome& outcome)
@@ -173,9 +254,26 @@ QString failureMessage(const PrintOutcome& outcome)
         break;
     }
     const PrintJobResult& job = outcome.job;
+    // "cover 1", "covers 1 and 2", inside a sentence.
+    const QString covers =
+        outcome.firstCover == outcome.lastCover
+            ? QStringLiteral("cover %1").arg(outcome.firstCover)
+            : QStringLiteral("covers %1 and %2").arg(outcome.firstCover).arg(outcome.lastCover);
+    const QString was =
+        outcome.firstCover == outcome.lastCover ? QStringLiteral("was") : QStringLiteral("were");
     switch (job.status) {
     case PrintJobResult::Status::Sent:
+    case PrintJobResult::Status::Cancelled:
         return {};
+    case PrintJobResult::Status::NotRunning:
+        return QStringLiteral("The print service is not running, so %1 %2 not printed. Start the "
+                              "print service (CUPS), then print again.")
+            .arg(covers, was);
+    case PrintJobResult::Status::NotAnswering:
+        return QStringLiteral("The print service is not answering, so %1 %2 not printed. It may "
+                              "be busy or stuck: wait a moment and print again, or restart the "
+                              "print service (CUPS).")
+            .arg(covers, was);
     case PrintJobResult::Status::NoPrinter:
         return notPrinted +
                QStringLiteral("no printer was found. Set up a printer, then print again.");
@@ -187,9 +285,17 @@ QString failureMessage(const PrintOutcome& outcome)
         QString said = job.reason.trimmed();
         if (!said.endsWith(u'.'))
             said += u'.';
-        return notPrinted +
-               QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
-                   .arg(job.printer, said);
+        QString told =
+            notPrinted +
+            QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
+                .arg(job.printer, said);
+        if (QString reason = job.queueReason.trimmed();
+            !reason.isEmpty() && !said.contains(reason)) {
+            if (!reason.endsWith(u'.'))
+                reason += u'.';
+            told += QStringLiteral(" The printer's reason: %1").arg(reason);
+        }
+        return told;
     }
     }
     return {};

@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace sleevium {
 
@@ -45,6 +48,41 @@ private:
             pageSet->setCurrentIndex(0); // all pages
     }
 };
+
+// Qt's printer dialog keeps the paper, and the margins, of the printer it was opened on when
+// another printer is chosen in it. A paper left as it was then becomes the chosen printer's own
+// default; a paper chosen in the dialog stays. Either is set again on the chosen printer, which
+// gives its printable area there.
+void takeChosenPrintersPaper(QPrinter& printer, const QString& printerBefore,
+                             const QPageSize& paperBefore)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    QPageSize paper = printer.pageLayout().pageSize();
+    if (printer.printerName() != printerBefore && paper.isEquivalentTo(paperBefore)) {
+        const QPageSize own = QPrinterInfo(printer).defaultPageSize();
+        if (own.isValid())
+            paper = own;
+    }
+    printer.setPageSize(paper);
+}
+
+// Shows the dialog modal until it is answered, in a Qt event loop. A desktop's chooser runs
+// its own loop under exec() (GTK's gtk_dialog_run), which QCoreApplication::exit cannot end:
+// a program told to end while the chooser is open (a termination signal) would stay in it.
+// An end of the program closes the dialog as cancelled.
+int runModal(QDialog& dialog)
+{
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    if (dialog.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
 
 } // namespace
 
@@ -88,8 +126,9 @@ QStringList CommonDialog::qtNameFilters(const QString& filter)
 
 DialogResult CommonDialog::showOpen(QWidget* parent)
 {
+    // The title is the one Qt's own dialog shows; a desktop's chooser gets none by itself.
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Open"));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -107,7 +146,7 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
         dialog.setDirectory(m_currentFolder);
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return DialogResult::Cancelled;
     m_selectedFilter = dialog.selectedNameFilter();
     fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -118,6 +157,13 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
 
 DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
 {
+#ifdef Q_OS_WIN
+    // Windows' printer dialog needs a printer: without any, Qt's printer writes PDF and the
+    // dialog returns at once. The page goes on, so the print is told to have found no printer,
+    // as where the dialog could be shown.
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return DialogResult::Accepted;
+#endif
     const PrinterDialogOptions chosen = printerOptions();
     QPrintDialog dialog(&printer, parent);
     QAbstractPrintDialog::PrintDialogOptions options =
@@ -143,12 +189,17 @@ DialogResult CommonDialog::showPrinter(QWidget* parent, QPrinter& printer)
         printer.setFromTo(0, 0);
         dialog.installEventFilter(new PageChoiceHider(&dialog));
     }
+    const QString printerBefore = printer.printerName();
+    const QPageSize paperBefore = printer.pageLayout().pageSize();
     const int answer = dialog.exec();
     if (wholeDocument) {
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
     }
-    return answer == QDialog::Accepted ? DialogResult::Accepted : DialogResult::Cancelled;
+    if (answer != QDialog::Accepted)
+        return DialogResult::Cancelled;
+    takeChosenPrintersPaper(printer, printerBefore, paperBefore);
+    return DialogResult::Accepted;
 }
 
 } // namespace sleevium

@@ -2,7 +2,7 @@
 #include "platform/CommonDocuments.h"
 
 #include <array>
-#include <cstring>
+#include <cwchar>
 // windows.h first: shlobj.h relies on its definitions.
 #include <windows.h>
 
@@ -15,13 +15,13 @@ QString commonDocumentsFolder()
     // The shell writes the path and a NUL into a buffer of blanks; its success result is not
     // trusted, only the NUL. No NUL within the first 255 characters means no folder.
     constexpr std::size_t kReported = 255;
-    std::array<char, MAX_PATH + 1> buffer;
-    buffer.fill(' ');
-    SHGetSpecialFolderPathA(nullptr, buffer.data(), CSIDL_COMMON_DOCUMENTS, TRUE);
-    const void* nul = std::memchr(buffer.data(), '\0', kReported);
+    std::array<wchar_t, MAX_PATH + 1> buffer;
+    buffer.fill(L' ');
+    SHGetSpecialFolderPathW(nullptr, buffer.data(), CSIDL_COMMON_DOCUMENTS, TRUE);
+    const wchar_t* nul = std::wmemchr(buffer.data(), L'\0', kReported);
     if (!nul)
         return {};
-    return QString::fromLocal8Bit(buffer.data(), static_cast<const char*>(nul) - buffer.data());
+    return QString::fromWCharArray(buffer.data(), nul - buffer.data());
 }
 
 } // namespace sleevium

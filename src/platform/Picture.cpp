@@ -201,21 +201,21 @@ QSize previewSizeOf(QSize natural, int longSide)
     return natural.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// Smooth scaling converts an image of other than 32 bits a pixel whole first, which for a
-// large picture costs up to four times its decode. Deeper images (16 bits a channel) are
-// converted to 32 bits in their own memory; shallower ones (grey, a palette) are brought
-// near the preview's size without smoothing first, which keeps their format.
+// The preview always has 32 bits a pixel, with alpha where the picture has any: a smooth
+// scale of a 1-bit picture comes back in 1 bit, dithered into black and white dots, and the
+// preview is scaled again for the screen. Deeper images (16 bits a channel) are converted in
+// their own memory; shallower ones (grey, a palette, 1 bit) are first brought near the
+// preview's size without smoothing, which keeps their format and spares converting a large
+// picture whole.
 QImage previewOf(QImage image, QSize size)
 {
+    if (image.depth() < 32 &&
+        (image.width() > 2 * size.width() || image.height() > 2 * size.height()))
+        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32);
     if (image.size() == size)
         return image;
-    if (image.depth() > 32) {
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32);
-    } else if (image.depth() < 32 &&
-               (image.width() > 2 * size.width() || image.height() > 2 * size.height())) {
-        image = image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

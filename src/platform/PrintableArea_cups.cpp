@@ -29,6 +29,14 @@ LandscapeTurn landscapeTurnOf(const QString& printerName)
     return landscape > 0 ? LandscapeTurn::CounterClockwise : LandscapeTurn::Clockwise;
 }
 
+// The page comes from Qt's layout, which holds the printer's margins for the paper.
+bool printersReportTheirPage() { return false; }
+
+std::optional<PrintedPage> printerOwnPage(const QString&, const QPageLayout&)
+{
+    return std::nullopt;
+}
+
 } // namespace sleevium
 
 #pragma GCC diagnostic pop

@@ -4,8 +4,6 @@
 #include "SharedFolderLock.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -37,25 +35,31 @@ QString canonicalSettingsPath(const QString& settingsFile)
 
 QString SingleCopyGuard::lockNameFor(const QString& settingsFile)
 {
-    const QByteArray hash = QCryptographicHash::hash(canonicalSettingsPath(settingsFile).toUtf8(),
-                                                     QCryptographicHash::Sha256);
+    QString path = canonicalSettingsPath(settingsFile);
+#ifdef Q_OS_WIN
+    // One file whatever the case of the name that leads to it.
+    path = path.toCaseFolded();
+#endif
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("sleevium-") + QString::fromLatin1(hash.toHex().left(16)) +
            QStringLiteral(".lock");
 }
 
-QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
-{
-    const QString folder = firstSafeFolder(m_places);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(lockNameFor(settingsFile));
-}
-
 QString SingleCopyGuard::recallAddressFor(const QString& settingsFile) const
 {
+#ifdef Q_OS_WIN
+    // A named pipe of this user's (the mutex is the machine's): Qt makes it this user's alone.
+    QString name = lockNameFor(settingsFile);
+    name.chop(QStringLiteral(".lock").size());
+    return name + u'-' + qEnvironmentVariable("USERNAME") + QStringLiteral(".recall");
+#else
+    // Beside the lock, in the user's own closed folder.
     QString path = lockPathFor(settingsFile);
     if (path.isEmpty())
         return {};
     path.chop(QStringLiteral(".lock").size());
     return path + QStringLiteral(".socket");
+#endif
 }
 
 RunningCopy SingleCopyGuard::runningCopy(const QString& settingsFile)
@@ -65,9 +69,12 @@ RunningCopy SingleCopyGuard::runningCopy(const QString& settingsFile)
         const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
         if (taken == Take::HeldElsewhere)
             return RunningCopy::OfThisUser;
+        if (taken == Take::HeldByAnotherUser)
+            return RunningCopy::Elsewhere;
         if (taken == Take::Failed)
             sayStartingAnyway();
     }
+#ifndef Q_OS_WIN
     if (!m_folderLock) {
         auto lock = std::make_shared<SharedFolderLock>();
         const QString folder = QFileInfo(canonicalSettingsPath(settingsFile)).absolutePath();
@@ -81,6 +88,7 @@ RunningCopy SingleCopyGuard::runningCopy(const QString& settingsFile)
             break;
         }
     }
+#endif
     return RunningCopy::None;
 }
 

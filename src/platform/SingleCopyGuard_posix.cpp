@@ -75,6 +75,12 @@ std::vector<SingleCopyGuard::Place> SingleCopyGuard::defaultPlaces()
     };
 }
 
+QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
+{
+    const QString folder = firstSafeFolder(m_places);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(lockNameFor(settingsFile));
+}
+
 QString SingleCopyGuard::firstSafeFolder(const std::vector<Place>& places)
 {
     for (const Place& place : places) {

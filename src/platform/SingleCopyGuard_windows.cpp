@@ -1,60 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SingleCopyGuard.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <windows.h>
 
 namespace sleevium {
 
 struct SingleCopyGuard::Held {
-    explicit Held(const QString& path)
-        : lock(path)
-    {
-    }
-    QLockFile lock;
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { CloseHandle(mutex); }
+    HANDLE mutex = nullptr;
 };
 
-SingleCopyGuard::SingleCopyGuard(std::vector<Place> places)
-    : m_places(std::move(places))
-{
-}
+SingleCopyGuard::SingleCopyGuard() = default;
 
 SingleCopyGuard::~SingleCopyGuard() = default;
 
+QString SingleCopyGuard::lockPathFor(const QString& settingsFile) const
+{
+    return QStringLiteral("Global\\") + lockNameFor(settingsFile);
+}
+
 SingleCopyGuard::Take SingleCopyGuard::take(const QString& path, std::unique_ptr<Held>& held)
 {
-    auto candidate = std::make_unique<Held>(path);
-    // Only a dead owner makes a lock stale; a copy that runs for days keeps it.
-    candidate->lock.setStaleLockTime(0);
-    if (candidate->lock.tryLock(0)) {
-        held = std::move(candidate);
+    // The mutex exists as long as a handle to it is open: its mere existence is the lock, and
+    // the system closes the handles of a process that ends, however it ends.
+    const std::wstring name = path.toStdWString();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD error = GetLastError();
+    if (mutex && error != ERROR_ALREADY_EXISTS) {
+        held = std::make_unique<Held>();
+        held->mutex = mutex;
         return Take::Taken;
     }
-    return candidate->lock.error() == QLockFile::LockFailedError ? Take::HeldElsewhere
-                                                                 : Take::Failed;
-}
-
-// The user's local application data folder belongs to the user alone.
-std::vector<SingleCopyGuard::Place> SingleCopyGuard::defaultPlaces()
-{
-    return {{QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                 QStringLiteral("/Sleevium"),
-             true}};
-}
-
-QString SingleCopyGuard::firstSafeFolder(const std::vector<Place>& places)
-{
-    for (const Place& place : places) {
-        if (place.folder.isEmpty())
-            continue;
-        if (place.create)
-            QDir().mkpath(place.folder);
-        if (QFileInfo(place.folder).isDir())
-            return place.folder;
-    }
-    return {};
+    if (mutex)
+        CloseHandle(mutex);
+    if (error == ERROR_ALREADY_EXISTS)
+        return Take::HeldElsewhere;
+    // Another user's copy made it, and its default security lets only that user open it.
+    if (error == ERROR_ACCESS_DENIED)
+        return Take::HeldByAnotherUser;
+    return Take::Failed;
 }
 
 } // namespace sleevium

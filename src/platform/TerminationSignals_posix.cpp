@@ -60,13 +60,14 @@ TerminationSignals::TerminationSignals(QObject* parent)
         pipeFds[0] = pipeFds[1] = -1;
         return;
     }
-    m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    m_active = true;
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!m_notifier)
+    if (!m_active)
         return;
     for (const int signal : kSignals)
         restoreDefault(signal);

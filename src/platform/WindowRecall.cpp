@@ -128,6 +128,7 @@ bool WindowRecall::recall(const QString& address, const QByteArray& activationTo
     socket.connectToServer(address);
     if (!socket.waitForConnected(kRecallWaitMs))
         return false;
+    letTheRunningCopyComeForward();
     socket.write(request(activationToken));
     if (!socket.waitForBytesWritten(kRecallWaitMs))
         return false;

@@ -30,4 +30,7 @@ bool WindowRecall::peerIsThisUser(QLocalSocket& socket)
 #endif
 }
 
+// The window manager or compositor decides whether the window may take the focus.
+void WindowRecall::letTheRunningCopyComeForward() {}
+
 } // namespace sleevium

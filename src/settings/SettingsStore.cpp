@@ -37,6 +37,30 @@ QString SettingsStore::filePath()
 
 namespace {
 
+std::optional<QString> storedValue(const QString& section, const QString& key)
+{
+    std::unique_ptr<QSettings> settings;
+    if (kStoreIsAFile) {
+        const QString path = SettingsStore::filePath();
+        if (const QString refusal = refusalToReplace(path, kMaxStoreBytes); !refusal.isEmpty()) {
+            qCInfo(lcSettings).noquote()
+                << QDir::toNativeSeparators(path) << "not read:" << refusal;
+            return std::nullopt;
+        }
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    } else {
+        settings =
+            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                        QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
+    }
+    const QVariant value = settings->value(section + u'/' + key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
 SettingsWriteResult storeValue(const QString& section, const QString& key, const QString& value)
 {
     std::unique_ptr<QSettings> settings;
@@ -90,7 +114,14 @@ SettingsWriteResult SettingsStore::store(const QString& section, const QString& 
 
 SettingsWriteResult SettingsStore::storePath(const QString& workingDirectory)
 {
-    return store(QStringLiteral("Default"), QStringLiteral("Path"), workingDirectory);
+    // As the system writes paths: C:\Users\... on Windows.
+    return store(QStringLiteral("Default"), QStringLiteral("Path"),
+                 QDir::toNativeSeparators(workingDirectory));
+}
+
+std::optional<QString> SettingsStore::storedPath()
+{
+    return storedValue(QStringLiteral("Default"), QStringLiteral("Path"));
 }
 
 SettingsWriteResult SettingsStore::storeSkinFile(const QString& value)

@@ -2,6 +2,7 @@
 // The main window in this process on the offscreen platform: layout, captions, focus,
 // start-up from a folder of the test's own, the ways the program ends, and the reset.
 
+#include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
@@ -50,6 +52,8 @@ using test::readAll;
 using A = GeometryArray;
 
 namespace {
+
+const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
 
 QString settingsStorePath()
 {
@@ -103,10 +107,8 @@ protected:
     void SetUp() override
     {
         initResources();
-        // Printers come from a scheduler that is not there: the machine's own stays untouched.
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
-            qputenv("CUPS_SERVER",
-                    QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
+        // Printers come from the test program's own scheduler: the machine's stays untouched.
+        ASSERT_TRUE(test::CupsEnvironment::scheduler());
         ASSERT_TRUE(documents.isValid());
         documentsPath = documents.path();
         QFile::remove(settingsStorePath());
@@ -533,6 +535,7 @@ TEST_F(MainWindowTest, ExitEndsWithoutWritingAnything)
     frm_Main& w = load();
     QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
     child<QAction>("mnu_Exit")->trigger();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(endCount, 1);
     EXPECT_FALSE(QFile::exists(settingsFile()));
     EXPECT_FALSE(QFile::exists(settingsStorePath()));
@@ -549,6 +552,7 @@ TEST_F(MainWindowTest, ResetAnsweredNoChangesNothing)
     BoxSeen question;
     test::ModalDialogDriver driver(answer(&question, QMessageBox::No));
     child<QAction>("mnu_reset")->trigger();
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_EQ(question.caption, test::kTitle);
@@ -575,6 +579,7 @@ TEST_F(MainWindowTest, ResetAnsweredYesSavesTheDefaultsAndEnds)
     test::ModalDialogDriver driver(
         {answer(&question, QMessageBox::Yes), answer(&notice, QMessageBox::Ok)});
     child<QAction>("mnu_reset")->trigger();
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(driver.handledCount(), 2);
     EXPECT_EQ(notice.caption, test::kTitle);
@@ -686,6 +691,46 @@ void writeImage(const QString& path, QSize size)
     ASSERT_TRUE(image.save(path));
 }
 
+// The next run's open dialog goes on in the folder of the picture chosen last, which the close
+// stored; once that folder is gone (a stick unplugged), in the documents folder.
+TEST_F(MainWindowTest, TheOpenDialogStartsWhereTheLastRunLeftOff)
+{
+    const QString kept = documents.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    writeImage(kept + QStringLiteral("/cover.png"), QSize(300, 200));
+    const auto run = [this](const std::function<void(frm_Main&)>& use) {
+        window.reset();
+        frm_Main& w = load();
+        w.show();
+        use(w);
+        w.close();
+    };
+    const auto offered = [this] {
+        OfferedFile offer;
+        test::ModalDialogDriver driver(noteOffer(&offer));
+        child<CoverPreview>("ImageB")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_TRUE(offer.name.isEmpty()) << "no file chosen in this run yet";
+        return offer.folder;
+    };
+
+    run([&](frm_Main&) {
+        test::ModalDialogDriver driver(
+            test::ModalDialogDriver::chooseFile(kept + QStringLiteral("/cover.png")));
+        child<CoverPreview>("ImageA")->click();
+        EXPECT_EQ(driver.handledCount(), 1);
+    });
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), kept);
+    run([&](frm_Main&) { EXPECT_EQ(offered(), kept); });
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), kept) << "kept while nothing is chosen";
+
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    const QString userDocuments =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(userDocuments));
+    run([&](frm_Main&) { EXPECT_EQ(offered(), userDocuments); });
+}
+
 TEST_F(MainWindowTest, CtrlOneAndTwoChooseEachCoversPictureAndThePreviewsSaySo)
 {
     frm_Main& w = load();
@@ -753,30 +798,33 @@ struct PrintFailureCase {
     const char* told;
 };
 
-TEST_F(MainWindowTest, APrintWithoutAnyPrinterSaysSoOnceTheDialogIsConfirmed)
+TEST_F(MainWindowTest, APrintWithoutAPrintServiceSaysSoWithoutThePrinterDialog)
 {
-    // No print system here: the dialog offers no printer, and Print is still enabled.
     load().show();
+    // The print service is asked on a thread of its own, which reads the server afresh.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER",
+            QFile::encodeName(test::sandboxRoot() + QStringLiteral("/no-cups.sock")));
     const PrintFailureCase cases[] = {
-        {"cmd_PrintA", "Cover 1 was"},
-        {"cmd_PrintB", "Cover 2 was"},
-        {"cmd_PrintAB", "Covers 1 and 2 were"},
+        {"cmd_PrintA", "cover 1 was"},
+        {"cmd_PrintB", "cover 2 was"},
+        {"cmd_PrintAB", "covers 1 and 2 were"},
     };
     for (const PrintFailureCase& c : cases) {
         SCOPED_TRACE(c.button);
         BoxSeen told;
-        test::ModalDialogDriver driver({&test::ModalDialogDriver::accept,
-                                        answer(&told, QMessageBox::Ok),
-                                        &test::ModalDialogDriver::reject});
+        test::ModalDialogDriver driver(
+            {answer(&told, QMessageBox::Ok), &test::ModalDialogDriver::reject});
         child<QPushButton>(c.button)->click();
-        EXPECT_EQ(driver.dialogClasses(),
-                  QStringList({QStringLiteral("QPrintDialog"), QStringLiteral("QMessageBox")}));
+        EXPECT_EQ(driver.dialogClasses(), QStringList({QStringLiteral("QMessageBox")}));
         EXPECT_EQ(told.caption, test::kTitle);
         EXPECT_EQ(told.icon, QMessageBox::Warning);
-        EXPECT_EQ(told.text,
-                  QLatin1String(c.told) + QStringLiteral(" not printed: no printer was found. Set "
-                                                         "up a printer, then print again."));
+        EXPECT_EQ(told.text, QStringLiteral("The print service is not running, so ") +
+                                 QLatin1String(c.told) +
+                                 QStringLiteral(" not printed. Start the print service (CUPS), "
+                                                "then print again."));
     }
+    qputenv("CUPS_SERVER", server);
     EXPECT_EQ(endCount, 0);
 }
 
@@ -878,6 +926,82 @@ TEST_F(MainWindowTest, AScreenReadersPressOnAPreviewOpensItsPictureChoiceOnce)
     press("ImageA");
     EXPECT_EQ(driver.dialogClasses(), QStringList{QStringLiteral("QFileDialog")});
     EXPECT_EQ(opened, 0);
+}
+
+// The menu's commands as a screen reader chooses them: the call returns before the command
+// runs (the reset's question box would otherwise hold the screen reader until answered), and
+// a command chosen past an open dialog, which the mouse cannot reach, does nothing.
+TEST_F(MainWindowTest, AScreenReadersMenuCommandsRunAfterTheCallAndNeverPastADialog)
+{
+    frm_Main& w = load();
+    w.show();
+    const auto choose = [this](const QString& name) {
+        QAccessibleInterface* menu =
+            QAccessible::queryAccessibleInterface(child<QMenu>("settings"));
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* command = nullptr;
+        for (int i = 0; i < menu->childCount(); ++i)
+            if (menu->child(i)->text(QAccessible::Name) == name)
+                command = menu->child(i);
+        ASSERT_NE(command, nullptr) << qPrintable(name);
+        ASSERT_NE(command->actionInterface(), nullptr);
+        command->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const QString reset = QStringLiteral("Reset to Defaults");
+    const QString exit = QStringLiteral("Exit");
+
+    int questionsPastTheQuestion = -1;
+    int endsPastTheQuestion = -1;
+    BoxSeen question;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        // Would answer a second question, which would otherwise wait for ever.
+        test::ModalDialogDriver second(&test::ModalDialogDriver::reject);
+        choose(reset);
+        choose(exit);
+        QCoreApplication::sendPostedEvents();
+        questionsPastTheQuestion = second.handledCount();
+        endsPastTheQuestion = endCount;
+        answer(&question, QMessageBox::No)(dialog);
+    });
+    choose(reset);
+    EXPECT_EQ(driver.handledCount(), 0) << "the question came inside the call";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(question.text,
+              QStringLiteral("Are you sure you want to reset all settings to the default?"));
+    EXPECT_EQ(questionsPastTheQuestion, 0);
+    EXPECT_EQ(endsPastTheQuestion, 0);
+
+    choose(exit);
+    EXPECT_EQ(endCount, 0) << "ended inside the call";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(endCount, 1);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// The landscape check box and the picture sizer are the program's own hidden helpers: a
+// screen reader finds every other control on the window, and not them.
+TEST_F(MainWindowTest, AScreenReaderFindsEveryControlButTheHiddenHelpers)
+{
+    frm_Main& w = load();
+    w.show();
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(w.centralWidget());
+    ASSERT_NE(surface, nullptr);
+    QStringList found;
+    for (int i = 0; i < surface->childCount(); ++i) {
+        QAccessibleInterface* control = surface->child(i);
+        ASSERT_NE(control, nullptr) << i;
+        EXPECT_EQ(surface->indexOfChild(control), i);
+        EXPECT_EQ(control->parent(), surface);
+        found << control->object()->objectName();
+    }
+    QStringList expected;
+    for (QWidget* control : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        expected << control->objectName();
+    expected.removeAll(QStringLiteral("chk_landscape1"));
+    expected.removeAll(QStringLiteral("PicSizer"));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(found.size(), 27) << "2 previews, 2 drop-downs, 8 boxes, 3 buttons, 12 labels";
 }
 
 // A drag from a file manager onto a preview, as Qt delivers it.

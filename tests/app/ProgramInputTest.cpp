@@ -4,20 +4,25 @@
 // Each test has its own X display, HOME and XDG folders; the screen reader's test has its
 // own D-Bus session and accessibility bus as well.
 
+#include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "TestNames.h"
 #include "WindowKeys.h"
 #include "XDisplay.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -32,6 +37,9 @@ using sleevium::test::XDisplay;
 namespace {
 
 using sleevium::test::kTitle;
+
+// The print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 // The probe gives up by itself after 100 s; this only guards against the probe hanging.
 constexpr int kProbeWaitMs = 150000;
@@ -80,6 +88,34 @@ protected:
     {
         const QStringList windows = display.waitForWindows(process.processId(), title);
         return !windows.isEmpty() && display.activate(windows.first());
+    }
+
+    // Plays a scenario of the screen reader's probe (tests/app/atspi_probe.py) against the
+    // program in a D-Bus session of its own; the probe's report, empty when it failed.
+    QJsonObject screenReader(const char* scenario, QProcessEnvironment env)
+    {
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        // Debian's own interpreter, which has the AT-SPI bindings.
+        auto probe = start(
+            QStringLiteral("dbus-run-session"),
+            {QStringLiteral("--"), QStringLiteral(SLEEVIUM_SYSTEM_PYTHON),
+             sleevium::test::sourceDir() + QStringLiteral("/tests/app/atspi_probe.py"),
+             QLatin1String(scenario), sleevium::test::programPath(), path("report.json"), kTitle},
+            env);
+        const bool finished = probe->waitForFinished(kProbeWaitMs);
+        stop(*probe);
+        QFile reportFile(path("report.json"));
+        if (!finished || !reportFile.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << (finished ? "the probe wrote no report: " : "the probe hung: ")
+                          << probe->readAllStandardError().constData();
+            return {};
+        }
+        const QByteArray output = reportFile.readAll();
+        if (probe->exitCode() != 0) {
+            ADD_FAILURE() << output.constData() << probe->readAllStandardError().constData();
+            return {};
+        }
+        return QJsonDocument::fromJson(output).object();
     }
 
     bool dialogGone(const QProcess& process, const QString& title) const
@@ -195,27 +231,24 @@ QStringList actionsOf(const QJsonObject& control)
 
 TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
 {
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    // Debian's own interpreter, which has the AT-SPI bindings.
-    auto probe = start(QStringLiteral("dbus-run-session"),
-                       {QStringLiteral("--"), QStringLiteral(SLEEVIUM_SYSTEM_PYTHON),
-                        sleevium::test::sourceDir() + QStringLiteral("/tests/app/atspi_probe.py"),
-                        sleevium::test::programPath(), path("report.json"), kTitle},
-                       env);
-    const bool finished = probe->waitForFinished(kProbeWaitMs);
-    stop(*probe);
-    ASSERT_TRUE(finished) << "the probe hung";
-    QFile reportFile(path("report.json"));
-    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly)) << probe->readAllStandardError().constData();
-    const QByteArray output = reportFile.readAll();
-    ASSERT_EQ(probe->exitCode(), 0)
-        << output.constData() << probe->readAllStandardError().constData();
-    const QJsonObject report = QJsonDocument::fromJson(output).object();
+    const QJsonObject report = screenReader("controls", environment());
     const QJsonArray controls = report[QStringLiteral("controls")].toArray();
-    ASSERT_FALSE(controls.isEmpty()) << output.constData();
+    ASSERT_FALSE(controls.isEmpty()) << QJsonDocument(report).toJson().constData();
 
     ASSERT_NO_FATAL_FAILURE(expectLayout(controls));
+
+    // Everything found is on the screen: the hidden helpers (the landscape check box, the
+    // picture sizer) are not there at all. Only the closed menu's commands wait unseen.
+    for (const QJsonValue& value : controls) {
+        const QJsonObject control = value.toObject();
+        const QString role = control[QStringLiteral("role")].toString();
+        if (role != QStringLiteral("popup menu") && role != QStringLiteral("menu item")) {
+            EXPECT_TRUE(control[QStringLiteral("visible")].toBool())
+                << qPrintable(role) << " "
+                << qPrintable(control[QStringLiteral("name")].toString());
+        }
+        EXPECT_NE(role, QStringLiteral("check box"));
+    }
 
     // Both drop-downs are named by their current item; the description tells them apart.
     const QList<QJsonObject> types = allWithRole(controls, QStringLiteral("combo box"));
@@ -262,6 +295,92 @@ TEST_F(ProgramInput, AScreenReaderTellsEveryControlApartAndCanPressThePreviews)
     }
     EXPECT_EQ(report[QStringLiteral("exitCode")], 0) << "ended by SIGTERM, saving";
     EXPECT_TRUE(QFile::exists(account.settingsFile()));
+}
+
+// The menu's commands through a screen reader: each call returns before its command runs
+// (the reset's question box, run inside the call, would hold the screen reader until it
+// gives up), and the question and notice are answered through the screen reader too.
+TEST_F(ProgramInput, AScreenReadersMenuCommandsReturnAtOnceAndRunAfterwards)
+{
+    const QJsonObject report = screenReader("menu", environment());
+    ASSERT_FALSE(report.isEmpty());
+    const auto returned = [&](const char* call) {
+        const QJsonObject answer = report[QLatin1String(call)].toObject();
+        return answer[QStringLiteral("returned")].toBool() &&
+               answer[QStringLiteral("answer")].toBool();
+    };
+    for (const char* call : {"reset", "yes", "ok", "exit"})
+        EXPECT_TRUE(returned(call)) << call << ": " << QJsonDocument(report).toJson().constData();
+    const auto says = [&](const char* box, const char* text) {
+        return report[QLatin1String(box)].toArray().contains(QLatin1String(text));
+    };
+    EXPECT_TRUE(says("question", "Are you sure you want to reset all settings to the default?"));
+    EXPECT_TRUE(says("notice", "Sleevium must now exit to reset all settings."));
+    EXPECT_EQ(report[QStringLiteral("resetExitCode")], 0);
+    EXPECT_EQ(report[QStringLiteral("exitExitCode")], 0);
+    EXPECT_EQ(sleevium::test::readAll(account.settingsFile()), sleevium::test::defaultFileBytes());
+    EXPECT_EQ(account.stored(QStringLiteral("Skin/File")), QStringLiteral("none"));
+}
+
+// A print button through a screen reader: the call returns before the printer dialog it
+// opens, which the screen reader then cancels.
+TEST_F(ProgramInput, AScreenReadersPressOfAPrintButtonReturnsBeforeThePrinterDialog)
+{
+    const QJsonObject report = screenReader("print", environment());
+    ASSERT_FALSE(report.isEmpty());
+    const QJsonObject press = report[QStringLiteral("press")].toObject();
+    EXPECT_TRUE(press[QStringLiteral("returned")].toBool() &&
+                press[QStringLiteral("answer")].toBool())
+        << QJsonDocument(report).toJson().constData();
+    EXPECT_EQ(report[QStringLiteral("dialog")], QStringLiteral("Print"));
+    EXPECT_TRUE(report[QStringLiteral("cancel")].toObject()[QStringLiteral("returned")].toBool());
+    EXPECT_EQ(report[QStringLiteral("exitCode")], 0);
+}
+
+// Under GNOME's platform theme (Debian's qt6-gtk-platformtheme) the open dialog is GTK's own
+// chooser, in the folder the last close stored and with the program's filters; a termination
+// while it is open still ends the program, saving. No GNOME session is needed: the theme is
+// chosen by name, the one Qt chooses by itself under GNOME.
+TEST_F(ProgramInput, UnderGnomesThemeTheOpenDialogIsGtksChooser)
+{
+    const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/platformthemes/libqgtk3.so");
+    if (!QFileInfo::exists(theme))
+        GTEST_SKIP() << "no GTK platform theme (qt6-gtk-platformtheme)";
+    const QString kept = path("kept-covers");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    {
+        QSettings store(account.storeFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Default/Path"), kept);
+    }
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+
+    const QJsonObject report = screenReader("chooser", env);
+    const QJsonArray opens = report[QStringLiteral("opens")].toArray();
+    ASSERT_EQ(opens.size(), 2) << QJsonDocument(report).toJson().constData();
+    const QStringList filters = {QStringLiteral("Graphic Files"), QStringLiteral("JPG Files"),
+                                 QStringLiteral("GIF Files"), QStringLiteral("Bitmap Files"),
+                                 QStringLiteral("All Files")};
+    for (const QJsonValue& value : opens) {
+        const QJsonObject open = value.toObject();
+        SCOPED_TRACE(QJsonDocument(open).toJson().toStdString());
+        EXPECT_TRUE(open[QStringLiteral("press")].toObject()[QStringLiteral("returned")].toBool());
+        EXPECT_EQ(open[QStringLiteral("toolkit")], QStringLiteral("gtk"));
+        EXPECT_EQ(open[QStringLiteral("name")], QStringLiteral("Open"));
+        EXPECT_TRUE(
+            open[QStringLiteral("folder")].toArray().contains(QStringLiteral("kept-covers")));
+        // GTK's chooser names a filter by its description up to the first parenthesis.
+        QStringList offered;
+        for (const QJsonValue& name : open[QStringLiteral("filters")].toArray())
+            offered << name.toString().trimmed();
+        EXPECT_EQ(offered, filters);
+        EXPECT_EQ(open[QStringLiteral("filter")].toString().trimmed(), filters.first());
+    }
+    EXPECT_EQ(report[QStringLiteral("exitCode")], 0) << "ended by SIGTERM, saving";
+    EXPECT_TRUE(QFile::exists(account.settingsFile()));
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), kept);
 }
 
 TEST_F(ProgramInput, KeysChooseBothPicturesAndPressThePrintButtons)

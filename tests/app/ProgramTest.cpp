@@ -3,6 +3,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "CupsScheduler.h"
 #include "FuseMount.h"
 #include "HostileFiles.h"
 #include "TestAccount.h"
@@ -49,6 +50,9 @@ using test::XDisplay;
 namespace {
 
 using test::kTitle;
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 constexpr int kExitWaitMs = 30000;
 
 // The first line of the settings file: cover 1's width of the first type.
@@ -343,11 +347,13 @@ TEST_F(ProgramTest, AChangeSurvivesACloseAndIsLostOnExit)
     EXPECT_EQ(readAll(account.settingsFile()), saved);
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 
+    // Started elsewhere, the open dialog still goes on in the folder the last close stored,
+    // and so that folder is stored again.
     auto third = launch(2);
     ASSERT_FALSE(mainWindow(*third).isEmpty());
     closeAndExpectCleanExit(*third);
     EXPECT_EQ(readAll(account.settingsFile()), saved);
-    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(2));
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
 TEST_F(ProgramTest, TheUsersDecimalCommaGoesIntoTheFile)
@@ -826,23 +832,26 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
 }
 #endif
 
-// Without any print system the printer dialog shows no printer and still lets the user
-// press Print; then a message box says that nothing was printed, and the program runs on.
-TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
+// Without a print service a print button says so at once, without the printer dialog, and
+// the program runs on.
+TEST_F(ProgramTest, APrintWithoutAPrintServiceIsToldWithoutThePrinterDialog)
 {
+    extraEnvironment.insert(QStringLiteral("CUPS_SERVER"), account.path(QStringLiteral("no-cups")));
     auto app = launch();
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    const QString dialog = printerDialogByKeys(*app);
-    ASSERT_FALSE(dialog.isEmpty()) << "no printer dialog";
-    ASSERT_TRUE(display.activate(dialog));
-    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
 
     const QString box = waitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), QStringLiteral("Print"),
+                                         [](const QStringList& w) { return w.isEmpty(); })
+                    .has_value())
+        << "a printer dialog";
     const QString artefacts = QStringLiteral(SLEEVIUM_ARTEFACT_DIR);
     QDir().mkpath(artefacts);
-    const QString shot = artefacts + QStringLiteral("/no-printer-message.png");
+    const QString shot = artefacts + QStringLiteral("/no-print-service-message.png");
     EXPECT_TRUE(display.screenshot(shot));
     std::printf("screenshot of the message: %s\n", qPrintable(shot));
     answerMessageBox(*app, box, main);
@@ -850,6 +859,42 @@ TEST_F(ProgramTest, APrintWithoutAnyPrinterIsToldAfterThePrinterDialog)
 
     closeAndExpectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+}
+
+// The DVD sheet on cover 1 and cover 2's default place: cover 2 runs past the bottom of the
+// landscape page. The page check says so after the printer dialog; Escape cancels, and no job
+// reaches the printer.
+TEST_F(ProgramTest, APageCheckCancelledSendsNoJob)
+{
+    test::CupsScheduler* scheduler = test::CupsEnvironment::scheduler();
+    ASSERT_TRUE(scheduler);
+    const int jobs = scheduler->jobCount();
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    // Cover 1's drop-down has the focus: three down to "DVD Full Sheet", then eleven tabs to
+    // "Print Cover 1 & 2".
+    QStringList keys{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+    for (int i = 0; i < 11; ++i)
+        keys << QStringLiteral("Tab");
+    ASSERT_TRUE(display.sendKeys(keys << QStringLiteral("Return")));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Print"));
+    ASSERT_EQ(dialogs.size(), 1) << "no printer dialog";
+    ASSERT_TRUE(display.activate(dialogs.first()));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no page check";
+    ASSERT_TRUE(display.activate(box));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(display
+                    .waitForWindowsWhere(app->processId(), kTitle,
+                                         [&](const QStringList& w) { return !w.contains(box); })
+                    .has_value())
+        << "the page check stayed";
+    EXPECT_EQ(scheduler->jobCount(), jobs);
+    EXPECT_EQ(app->state(), QProcess::Running);
+    closeAndExpectCleanExit(*app);
 }
 
 // High scaling on a small screen makes the window larger than the screen. Centred as ever,

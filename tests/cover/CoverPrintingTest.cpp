@@ -9,11 +9,14 @@
 #include "platform/CommonDialog.h"
 #include "platform/PrintService.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
@@ -79,10 +82,11 @@ protected:
     Picture picture1 = test::solidPicture(Qt::red);
     Picture picture2 = test::solidPicture(Qt::blue);
     CoverPrintInput cover1{picture1, QStringLiteral("1"), QStringLiteral("2"), 6, 6};
-    CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("14"), 7.5f, 5.9f};
+    // Cover 2 where it fits on a landscape page too.
+    CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("6"), 7.5f, 5.9f};
     PrintService service;
     CommonDialog dialog;
-    PrintContext context{dialog, service, nullptr, u'.'};
+    PrintContext context{dialog, service, nullptr, u'.', test::kTitle};
     // The page last handed to the printer.
     RecordedPage sent;
     std::optional<QPageLayout::Orientation> shownOrientation;
@@ -120,7 +124,7 @@ TEST_P(EachPrintPath, DialogThenOnePageOfFramedCovers)
     EXPECT_EQ(sent.orientation,
               c.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
     const auto one = coverSteps(picture1, 1, 2, 12, 12);
-    const auto two = coverSteps(picture2, 2.54f, 14, 15, 11.8f);
+    const auto two = coverSteps(picture2, 2.54f, 6, 15, 11.8f);
     EXPECT_EQ(sent.steps, c.path == Path::Cover1 ? one : c.path == Path::Cover2 ? two : one + two);
     EXPECT_TRUE(service.page().isEmpty());
 }
@@ -222,7 +226,7 @@ TEST_F(PrintSteps, PositionThatIsNoNumberEndsAtItsCover)
     // A later print sends its own page only.
     ModalDialogDriver driver(answer(true));
     ASSERT_EQ(print(Path::Cover2, false).result, PrintResult::Printed);
-    EXPECT_EQ(sent.steps, coverSteps(picture2, 2.54f, 14, 15, 11.8f));
+    EXPECT_EQ(sent.steps, coverSteps(picture2, 2.54f, 6, 15, 11.8f));
 }
 
 // What the user is told when the page went nowhere; a print that went out and a cancelled
@@ -240,23 +244,41 @@ TEST(PrintFailureMessage, NamesTheCoversThePrinterAndTheReason)
     };
     const QString queue = QStringLiteral("office");
     const std::pair<PrintOutcome, const char*> cases[] = {
-        {outcome(PrintResult::Printed, 1, 1, {Status::Sent, queue, {}}), ""},
+        {outcome(PrintResult::Printed, 1, 1, {Status::Sent, queue, {}, {}}), ""},
         {outcome(PrintResult::Cancelled, 1, 2, {}), ""},
-        {outcome(PrintResult::PrinterFailed, 2, 2, {Status::NoPrinter, {}, {}}),
+        // A job the user withdrew while the print service did not take it.
+        {outcome(PrintResult::Cancelled, 1, 1, {Status::Cancelled, queue, {}, {}}), ""},
+        {outcome(PrintResult::PrinterFailed, 2, 2, {Status::NoPrinter, {}, {}, {}}),
          "Cover 2 was not printed: no printer was found. Set up a printer, then print again."},
-        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotStarted, queue, {}}),
+        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotStarted, queue, {}, {}}),
          "Covers 1 and 2 were not printed: the print job for the printer \"office\" could not "
          "be started."},
         {outcome(PrintResult::PrinterFailed, 1, 1,
-                 {Status::Refused, queue,
-                  QStringLiteral("Destination \"office\" is not accepting jobs.")}),
+                 {Status::Refused,
+                  queue,
+                  QStringLiteral("Destination \"office\" is not accepting jobs."),
+                  {}}),
          "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
          "said: Destination \"office\" is not accepting jobs."},
         // A reason without its full stop gets one.
         {outcome(PrintResult::PrinterFailed, 1, 1,
-                 {Status::Refused, queue, QStringLiteral("Unable to connect ")}),
+                 {Status::Refused, queue, QStringLiteral("Unable to connect "), {}}),
          "Cover 1 was not printed: the printer \"office\" did not take the job. The print system "
          "said: Unable to connect."},
+        // The queue's own reason, when it gave one.
+        {outcome(PrintResult::PrinterFailed, 2, 2,
+                 {Status::Refused, queue,
+                  QStringLiteral("Destination \"office\" is not accepting jobs."),
+                  QStringLiteral("Paper jam in tray 2")}),
+         "Cover 2 was not printed: the printer \"office\" did not take the job. The print system "
+         "said: Destination \"office\" is not accepting jobs. The printer's reason: Paper jam in "
+         "tray 2."},
+        {outcome(PrintResult::PrinterFailed, 1, 1, {Status::NotRunning, {}, {}, {}}),
+         "The print service is not running, so cover 1 was not printed. Start the print service "
+         "(CUPS), then print again."},
+        {outcome(PrintResult::PrinterFailed, 1, 2, {Status::NotAnswering, queue, {}, {}}),
+         "The print service is not answering, so covers 1 and 2 were not printed. It may be busy "
+         "or stuck: wait a moment and print again, or restart the print service (CUPS)."},
     };
     for (const auto& [o, told] : cases)
         EXPECT_EQ(failureMessage(o).toStdString(), told);
@@ -267,9 +289,54 @@ TEST_F(PrintSteps, PositionsPassUnboundedAndZeroSizeStillFramed)
     cover1.xText = QStringLiteral("-1.5");
     cover1.yText = QStringLiteral("40");
     cover1.previewWidthCm = 0;
-    ModalDialogDriver driver(answer(true));
+    ModalDialogDriver driver({answer(true), ModalDialogDriver::pressButton(u"Print Anyway"_qs)});
     ASSERT_EQ(print(Path::Cover1, false).result, PrintResult::Printed);
+    EXPECT_EQ(driver.handledCount(), 2);
     EXPECT_EQ(sent.steps, coverSteps(picture1, -1.5f, 40, 0, 12));
+}
+
+// The test queue's A4 paper and its printable area on a landscape page (turned Plus90), in cm.
+constexpr double kLandscapeAreaHeightCm = (595 - 12 - 12) * 2.54 / 72;
+
+// A cover past the printable area is told before the job, with the paper and the printer;
+// Cancel, the default and Escape's button, sends nothing, Print Anyway sends the page.
+TEST_F(PrintSteps, ACoverPastThePrintableAreaIsToldBeforeTheJobIsSent)
+{
+    // The DVD sheet's default place on cover 1 and cover 2's default place below it.
+    cover1 = {picture1, u"0.1"_qs, u"0.1"_qs, 13.9f, 9.1f};
+    cover2 = {picture2, u"2.54"_qs, u"14"_qs, 6.05f, 6.05f};
+    const QString expected =
+        u"Cover 2 runs %1 cm past the bottom edge of the printable area of A4 on "
+        "\"sleevium-test\": that part will not print."_qs.arg(
+            QString::number(14 + 12.1 - kLandscapeAreaHeightCm, 'f', 1));
+    QString text;
+    bool cancelIsDefault = false;
+    bool escapeCancels = false;
+    const auto look = [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_TRUE(box);
+        text = box->text();
+        cancelIsDefault =
+            static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Cancel);
+        escapeCancels = box->escapeButton() == box->button(QMessageBox::Cancel);
+        box->escapeButton()->click();
+    };
+    const int jobs = test::CupsEnvironment::scheduler()->jobCount();
+    {
+        ModalDialogDriver driver({answer(true), look});
+        EXPECT_EQ(print(Path::Both, true).result, PrintResult::Cancelled);
+        EXPECT_EQ(driver.handledCount(), 2);
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(cancelIsDefault);
+    EXPECT_TRUE(escapeCancels);
+    EXPECT_TRUE(service.page().isEmpty()) << "the cancelled page is dropped";
+    EXPECT_EQ(test::CupsEnvironment::scheduler()->jobCount(), jobs);
+
+    ModalDialogDriver driver({answer(true), ModalDialogDriver::pressButton(u"Print Anyway"_qs)});
+    EXPECT_EQ(print(Path::Both, true).result, PrintResult::Printed);
+    EXPECT_EQ(driver.handledCount(), 2);
+    EXPECT_EQ(test::CupsEnvironment::scheduler()->jobCount(), jobs + 1);
 }
 
 TEST(PrintServiceRecording, LinesFromTheCurrentPoint)

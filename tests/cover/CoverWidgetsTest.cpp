@@ -6,6 +6,7 @@
 #include "cover/PicSizer.h"
 #include "platform/PictureLoader.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,106 @@ TEST_F(CoverWidgets, PreviewStretchesThePictureOverItsWholeRectangle)
     const QImage resized = preview->grab().toImage();
     EXPECT_TRUE(near(resized.pixelColor(resized.width() - 2, resized.height() - 2), Qt::yellow));
 }
+
+// What the preview shows is what prints: a 1-bit or palette picture in its own colours (a
+// smooth scale that converts back to the picture's format would dither them into dots), and
+// the transparent parts of a picture on the white of the paper, not on the window.
+struct ShownCase {
+    const char* name;
+    QImage (*image)();
+    const char* format;
+    QColor left, right; // what shows left and right of the middle
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+// Left half the palette's colour 0, right half colour 1.
+QImage twoColours(QImage::Format format, QSize size, QColor left, QColor right)
+{
+    QImage image(size, format);
+    image.setColorTable({left.rgba(), right.rgba()});
+    image.fill(1);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixel(x, y, 0);
+    return image;
+}
+
+QImage oneBit() { return twoColours(QImage::Format_Mono, {900, 900}, Qt::red, Qt::yellow); }
+QImage oneBitLarge() { return twoColours(QImage::Format_Mono, {5000, 5000}, Qt::red, Qt::yellow); }
+
+// Black and white dots on the left, which show as grey, and orange on the right: a palette
+// that lacks the grey.
+QImage palette()
+{
+    QImage image(900, 900, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(250, 170, 30)});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, 2 * x < image.width() ? (x + y) % 2 : 2);
+    return image;
+}
+
+QImage halfTransparent()
+{
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter(&image).fillRect(200, 0, 200, 400, QColor(255, 0, 0, 128));
+    return image;
+}
+
+class PreviewShows : public CoverWidgets, public testing::WithParamInterface<ShownCase> {};
+
+TEST_P(PreviewShows, WhatPrints)
+{
+    const ShownCase& c = GetParam();
+    QWidget window;
+    // A dark window, as the program's: what shows through a picture would be seen.
+    window.setStyleSheet(QStringLiteral("background: rgb(32, 36, 48)"));
+    auto* preview = new CoverPreview(&window);
+    preview->setWidthCm(6.0f);
+    preview->setHeightCm(6.0f);
+    const QString path =
+        writePicture(QDir(dir.path()), QStringLiteral("picture.") + QLatin1String(c.format),
+                     c.image(), c.format);
+    ASSERT_FALSE(path.isEmpty());
+    const std::optional<Picture> picture = loadPicture(path);
+    ASSERT_TRUE(picture);
+    preview->setPicture(*picture);
+
+    const QImage shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull());
+    // Smoothing rounds: a few steps off, never the dots' black or white.
+    const auto near = [](QRgb got, QColor want) {
+        return std::abs(qRed(got) - want.red()) <= 3 && std::abs(qGreen(got) - want.green()) <= 3 &&
+               std::abs(qBlue(got) - want.blue()) <= 3;
+    };
+    // Every pixel but a few next to the middle, where the halves blend.
+    int wrong = 0;
+    QRgb first = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (std::abs(2 * x - shown.width()) <= 6)
+                continue;
+            const QRgb got = shown.pixel(x, y);
+            if (!near(got, 2 * x < shown.width() ? c.left : c.right) && wrong++ == 0)
+                first = got;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong pixel " << QColor(first).name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PreviewShows,
+                         testing::Values(ShownCase{"OneBitBmp", oneBit, "bmp", Qt::red, Qt::yellow},
+                                         ShownCase{"OneBitPng", oneBit, "png", Qt::red, Qt::yellow},
+                                         ShownCase{"OneBitLargerThanThePreview", oneBitLarge, "png",
+                                                   Qt::red, Qt::yellow},
+                                         ShownCase{"PalettePng", palette, "png",
+                                                   QColor(128, 128, 128), QColor(250, 170, 30)},
+                                         // Half red over white.
+                                         ShownCase{"TransparentPng", halfTransparent, "png",
+                                                   Qt::white, QColor(255, 127, 127)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoverWidgets, PreviewsOfOnePictureShowItAndEachFollowsItsOwnChanges)
 {

@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace sleevium;
 using namespace sleevium::test;
@@ -238,9 +242,9 @@ TEST_P(RefusedPicture, LeavesPreviewTypeAndBoxesAsTheyWere)
                              u"|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RefusedPicture,
-    testing::Values(
+std::vector<RefusedCase> refusedCases()
+{
+    std::vector<RefusedCase> cases{
         RefusedCase{"Cancelled", nullptr},
         RefusedCase{"TextFile",
                     [](const QDir& d) {
@@ -256,22 +260,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QDir& d) {
                         return writeBytes(d, QStringLiteral("huge.bmp"), hugeBitmapHeader());
                     }},
-        // Neither has an end to read to (nor a writer, for the FIFO).
-        RefusedCase{"LinkToDevZero",
-                    [](const QDir& d) {
-                        const QString link = d.filePath(QStringLiteral("zero.jpg"));
-                        return QFile::link(QStringLiteral("/dev/zero"), link) ? link : QString();
-                    }},
-        RefusedCase{"LinkToAFifo",
-                    [](const QDir& d) {
-                        const QString fifo = d.filePath(QStringLiteral("pipe"));
-                        const QString link = d.filePath(QStringLiteral("pipe.jpg"));
-                        return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 &&
-                                       QFile::link(fifo, link)
-                                   ? link
-                                   : QString();
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    };
+#ifdef Q_OS_UNIX
+    // Neither has an end to read to (nor a writer, for the FIFO).
+    cases.push_back({"LinkToDevZero", [](const QDir& d) {
+                         const QString link = d.filePath(QStringLiteral("zero.jpg"));
+                         return QFile::link(QStringLiteral("/dev/zero"), link) ? link : QString();
+                     }});
+    cases.push_back({"LinkToAFifo", [](const QDir& d) {
+                         const QString fifo = d.filePath(QStringLiteral("pipe"));
+                         const QString link = d.filePath(QStringLiteral("pipe.jpg"));
+                         const bool made = ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0;
+                         return made && QFile::link(fifo, link) ? link : QString();
+                     }});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedPicture, testing::ValuesIn(refusedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureFailureMessage, EndsWithTheReasonAsASentence)
 {

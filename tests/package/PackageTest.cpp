@@ -3,6 +3,7 @@
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.
 
+#include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -31,6 +32,9 @@ using namespace sleevium;
 using test::XDisplay;
 
 namespace {
+
+// The program's print buttons reach a private print scheduler of the test's own.
+const auto* const cups = testing::AddGlobalTestEnvironment(new sleevium::test::CupsEnvironment);
 
 using test::defaultFileBytes;
 using test::readAll;
@@ -269,6 +273,32 @@ TEST_F(PackageTest, DependsNameThePluginsShlibdepsCannotSee)
          {"qt6-image-formats-plugins", "qt6-wayland", "libcups2", "libqt6gui6", "libc6"})
         EXPECT_TRUE(names.contains(QLatin1String(package)))
             << package << " in " << qPrintable(depends);
+    // The desktop's file chooser under GNOME and Qt's own translations come along where apt
+    // installs recommended packages, as it does by default.
+    const ToolResult recommends = runTool(
+        QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
+    ASSERT_TRUE(recommends.ok);
+    EXPECT_EQ(packageNames(recommends.output),
+              (QStringList{QStringLiteral("qt6-gtk-platformtheme"),
+                           QStringLiteral("qt6-translations-l10n")}));
+}
+
+// Debian's own checker finds nothing to warn about: a machine-readable copyright file, a
+// changelog, a gzipped manual page, a maintainer with an address, short description lines.
+TEST_F(PackageTest, LintianFindsNoErrorsAndNoWarnings)
+{
+    const QString lintian = QStringLiteral(SLEEVIUM_LINTIAN);
+    if (lintian.isEmpty())
+        GTEST_SKIP() << "lintian is not installed";
+    const ToolResult lint = test::runTool(
+        lintian,
+        {QStringLiteral("--no-cfg"), QStringLiteral("--tag-display-limit"), QStringLiteral("0"),
+         QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb},
+        4 * kWaitMs);
+    EXPECT_TRUE(lint.ok) << qPrintable(lint.output) << lint.errors.constData();
+    for (const QString& line : lint.output.split(u'\n'))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("E:")) || line.startsWith(QStringLiteral("W:")))
+            << qPrintable(line);
 }
 
 TEST_F(PackageTest, OnX11EverythingTheProgramLoadsComesFromItsDepends)
@@ -381,9 +411,30 @@ TEST_F(PackageTest, TheDesktopFindsItsEntryIconsMetainfoAndManual)
     EXPECT_TRUE(metainfo.contains("<release version=\"8.31\""));
     EXPECT_TRUE(metainfo.contains("<launchable type=\"desktop-id\">sleevium.desktop</launchable>"));
     EXPECT_FALSE(metainfo.contains("screenshot"));
-    const QByteArray manual = readAll(share + QStringLiteral("man/man1/sleevium.1"));
-    EXPECT_TRUE(manual.contains(".TH SLEEVIUM 1")) << "the manual page";
-    EXPECT_TRUE(manual.contains("Sleevium 8.31"));
+    EXPECT_TRUE(metainfo.contains("<project_license>GPL-3.0-or-later</project_license>"));
+    EXPECT_TRUE(metainfo.contains("<developer_name>Sleevium developers</developer_name>"));
+    const auto gunzipped = [&](const QString& path) {
+        const ToolResult text = runTool(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+        EXPECT_TRUE(text.ok) << qPrintable(path);
+        return text.output;
+    };
+    const QString manual = gunzipped(share + QStringLiteral("man/man1/sleevium.1.gz"));
+    EXPECT_TRUE(manual.contains(QStringLiteral(".TH SLEEVIUM 1"))) << "the manual page";
+    EXPECT_TRUE(manual.contains(QStringLiteral("Sleevium 8.31")));
+    EXPECT_FALSE(QFile::exists(share + QStringLiteral("man/man1/sleevium.1")));
+
+    // The licence in Debian's machine-readable form, and the package's changelog, whose
+    // first entry is this package's version.
+    const QByteArray copyright = readAll(share + QStringLiteral("doc/sleevium/copyright"));
+    EXPECT_TRUE(copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_TRUE(copyright.contains("\nLicense: GPL-3+\n"));
+    const QString changelog = gunzipped(share + QStringLiteral("doc/sleevium/changelog.Debian.gz"));
+    EXPECT_TRUE(changelog.startsWith(QStringLiteral("sleevium (" SLEEVIUM_DEBIAN_VERSION ") ")))
+        << qPrintable(changelog);
+    const ToolResult version =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Version")});
+    EXPECT_EQ(version.output, QStringLiteral(SLEEVIUM_DEBIAN_VERSION));
 }
 
 } // namespace

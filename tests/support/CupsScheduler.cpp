@@ -253,7 +253,12 @@ bool CupsScheduler::start()
     return ok;
 }
 
-void CupsScheduler::stop() { stopChild(m_cupsd, kStartWaitMs); }
+void CupsScheduler::stop()
+{
+    // A suspended scheduler would take its SIGTERM only once it goes on.
+    resume();
+    stopChild(m_cupsd, kStartWaitMs);
+}
 
 bool CupsScheduler::isRunning() const { return m_cupsd && m_cupsd->state() == QProcess::Running; }
 
@@ -267,15 +272,53 @@ int CupsScheduler::jobCount(const QString& queue)
     return int(out.split(u'\n', Qt::SkipEmptyParts).size());
 }
 
-bool CupsScheduler::addQueue(const QString& name)
+QByteArray CupsScheduler::onePaperPpd(const QString& paper, QSizeF sizePt, QMarginsF marginsPt)
 {
+    const QByteArray name = paper.toLatin1();
+    const QByteArray size =
+        QByteArray::number(sizePt.width()) + ' ' + QByteArray::number(sizePt.height());
+    // PostScript's corners, from the paper's bottom left.
+    const QByteArray area = QByteArray::number(marginsPt.left()) + ' ' +
+                            QByteArray::number(marginsPt.bottom()) + ' ' +
+                            QByteArray::number(sizePt.width() - marginsPt.right()) + ' ' +
+                            QByteArray::number(sizePt.height() - marginsPt.top());
+    QByteArray ppd(kPpd);
+    ppd.replace("A4/A4", name + '/' + name);
+    ppd.replace(": A4", ": " + name);
+    ppd.replace("595 842", size);
+    ppd.replace("12 24 583 824", area);
+    return ppd;
+}
+
+bool CupsScheduler::addQueue(const QString& name, const QByteArray& ppd)
+{
+    QString ppdFile = ppdPath();
+    if (!ppd.isEmpty()) {
+        ppdFile = m_root.path() + QStringLiteral("/") + name + QStringLiteral(".ppd");
+        if (!writeFile(ppdFile, ppd,
+                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                           QFile::ReadOther)) {
+            m_error = QStringLiteral("cannot write ") + ppdFile;
+            return false;
+        }
+    }
     bool ok = false;
     runTool(QStringLiteral("lpadmin"),
             {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
              QStringLiteral("sleeviumfile:") + m_root.path() + QStringLiteral("/jobs"),
-             QStringLiteral("-P"), ppdPath()},
+             QStringLiteral("-P"), ppdFile},
             &ok);
     return ok;
+}
+
+bool CupsScheduler::suspend()
+{
+    return isRunning() && ::kill(pid_t(m_cupsd->processId()), SIGSTOP) == 0;
+}
+
+bool CupsScheduler::resume()
+{
+    return isRunning() && ::kill(pid_t(m_cupsd->processId()), SIGCONT) == 0;
 }
 
 bool CupsScheduler::removeQueue(const QString& name)
@@ -300,9 +343,10 @@ QStringList CupsScheduler::waitForJobFiles()
 {
     const QDeadlineTimer deadline(kJobWaitMs);
     while (!deadline.hasExpired()) {
-        const QString pending = runTool(QStringLiteral("lpstat"),
-                                        {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                         QStringLiteral("-o"), queueName()});
+        // Every queue's jobs: they all write into the same folder.
+        const QString pending =
+            runTool(QStringLiteral("lpstat"),
+                    {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")});
         if (pending.trimmed().isEmpty())
             break;
         QThread::msleep(kPollMs);

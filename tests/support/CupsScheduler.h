@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QProcess>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,9 +57,13 @@ public:
     int jobCount();
     int jobCount(const QString& queue);
 
-    // Another queue like the first one (its backend and PPD, jobs written to the same
-    // folder), not the default; false with errorString().
-    bool addQueue(const QString& name);
+    // A PPD like the first queue's with one paper of its own: its PPD name ("A5", "Legal"), its
+    // size and the printer's margins around the printable area, in points.
+    static QByteArray onePaperPpd(const QString& paper, QSizeF sizePt, QMarginsF marginsPt);
+
+    // Another queue like the first one (its backend, jobs written to the same folder), with
+    // the first one's PPD or the one given; not the default; false with errorString().
+    bool addQueue(const QString& name, const QByteArray& ppd = {});
     bool removeQueue(const QString& name);
     // Whether a queue takes new jobs (cupsaccept, cupsreject with the reason given).
     bool setAcceptingJobs(const QString& queue, bool accepting, const QString& reason = {});
@@ -65,6 +71,14 @@ public:
     QStringList waitForJobFiles();
     // The scheduler's log, for failure messages.
     QString errorLog() const;
+
+    // Stops the scheduler where it is (SIGSTOP), as a hung print system; resume() lets it go
+    // on (SIGCONT). A test that suspends it resumes it before it ends.
+    bool suspend();
+    bool resume();
+    // Where the scheduler keeps the documents of the jobs it has taken ("d" and the job's
+    // number), and a request's document while it arrives (eight hexadecimal digits).
+    QString spoolFolder() const { return m_root.path() + QStringLiteral("/spool"); }
 
 private:
     bool writeFiles();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalDialogDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -93,6 +94,25 @@ void ModalDialogDriver::reject(QWidget* dialog)
 {
     if (auto* d = qobject_cast<QDialog*>(dialog))
         d->reject();
+}
+
+ModalDialogDriver::Action ModalDialogDriver::pressButton(const QString& text)
+{
+    return [text](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>()) {
+            if (b->text() == text)
+                button = b;
+        }
+        if (!button) {
+            ADD_FAILURE() << "a message box with a button \"" << qPrintable(text)
+                          << "\" was expected, not " << qPrintable(describe(dialog));
+            reject(dialog);
+            return;
+        }
+        button->click();
+    };
 }
 
 ModalDialogDriver::Action ModalDialogDriver::chooseFile(const QString& path, Filter filter)

@@ -28,6 +28,9 @@ public:
     // The usual answers.
     static void accept(QWidget* dialog);
     static void reject(QWidget* dialog);
+    // Clicks the button of a message box that reads `text`; any other dialog fails the test
+    // and is rejected.
+    static Action pressButton(const QString& text);
     // Which name filter an open dialog shows when a file is chosen in it.
     enum class Filter { AsOffered, Last };
     // Chooses the file in an open dialog: goes to its folder, puts the path into the file name

@@ -24,7 +24,9 @@ QProcessEnvironment TestAccount::environment(QProcessEnvironment base, const QSt
     base.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
     base.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
     base.insert(QStringLiteral("LC_ALL"), locale);
-    base.insert(QStringLiteral("CUPS_SERVER"), path(QStringLiteral("no-cups")));
+    // The test's own print scheduler where it runs one, else none.
+    if (!base.contains(QStringLiteral("CUPS_SERVER")))
+        base.insert(QStringLiteral("CUPS_SERVER"), path(QStringLiteral("no-cups")));
     return base;
 }
 

@@ -29,7 +29,8 @@ public:
     QString workDir(int n = 1) const { return path(QStringLiteral("work%1").arg(n)); }
 
     // The environment of the program run as this user: the base one with HOME, the XDG folders
-    // and the locale set, and no print scheduler, so that the machine's own is never asked.
+    // and the locale set; the base's print scheduler (the test's own), else none, so that the
+    // machine's own is never asked.
     QProcessEnvironment environment(QProcessEnvironment base,
                                     const QString& locale = QStringLiteral("C.UTF-8")) const;
 

@@ -26,6 +26,8 @@ void pointHomeInto(const QString& root)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("SLEEVIUM_TEST_SANDBOX", QFile::encodeName(root));
     qunsetenv("XDG_CONFIG_DIRS");
+    // Only a scheduler of the test's own: tests/support/CupsScheduler sets it again.
+    qunsetenv("CUPS_SERVER");
     qunsetenv("XDG_DATA_DIRS");
 }
 
@@ -43,6 +45,14 @@ int main(int argc, char** argv)
     pointHomeInto(sandbox.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No desktop's platform theme, here or in the programs the tests start: Qt picks one by
+    // QT_QPA_PLATFORMTHEME or by the desktop the session names, and GTK's or the portal's
+    // would replace the open dialog with the desktop's chooser, which the tests cannot drive.
+    // A test that wants a theme sets it for the program it starts.
+    for (const char* name :
+         {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+          "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION", "KDE_SESSION_VERSION"})
+        qunsetenv(name);
     // A fixed locale unless a test sets its own; the number rules take the separator as input.
     if (qEnvironmentVariableIsEmpty("LC_ALL"))
         qputenv("LC_ALL", "C.UTF-8");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures Sleevium carries inside itself: the placeholder shown in both previews
-// before a picture is chosen, and the program icon: PNG from 16 to 256 pixels, SVG, and the
-// 16 and 32 pixel ones as ICO for Windows.
+// before a picture is chosen, and the program icon: PNG from 16 to 256 pixels, SVG, and an ICO
+// for Windows (16 and 32 pixels in the 16 colours, 48 and 256 pixels smoothed, as PNG).
 //
 // The build uses the committed files; run this only to change them. From the source folder:
 //
@@ -9,6 +9,7 @@
 //
 // which builds this program and runs it with this folder as its output folder.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -457,27 +458,39 @@ QByteArray iconBitmap(const QImage& image)
     return out;
 }
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+// The crisp 16-colour images as bitmaps, the smoothed larger ones as PNG (as Windows keeps its
+// large icons since Vista): Explorer's large views and the Start menu take those.
 bool writeIco(const QString& path, const QVector<QImage>& images)
 {
     QByteArray out;
     putLe16(out, 0);
     putLe16(out, 1); // icon
     putLe16(out, unsigned(images.size()));
-    QVector<QByteArray> bitmaps;
+    QVector<QByteArray> entries;
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (const QImage& image : images) {
-        bitmaps.append(iconBitmap(image));
-        out.append(char(image.width()));
-        out.append(char(image.height()));
-        out.append(char(InkCount));
+        const bool crisp = image.format() == QImage::Format_Indexed8;
+        entries.append(crisp ? iconBitmap(image) : pngOf(image));
+        out.append(char(image.width() < 256 ? image.width() : 0)); // 0 stands for 256
+        out.append(char(image.height() < 256 ? image.height() : 0));
+        out.append(char(crisp ? InkCount : 0));
         out.append(char(0));
         putLe16(out, 1);
-        putLe16(out, 4);
-        putLe32(out, uint32_t(bitmaps.last().size()));
+        putLe16(out, crisp ? 4 : 32);
+        putLe32(out, uint32_t(entries.last().size()));
         putLe32(out, offset);
-        offset += uint32_t(bitmaps.last().size());
+        offset += uint32_t(entries.last().size());
     }
-    for (const QByteArray& b : bitmaps)
+    for (const QByteArray& b : entries)
         out.append(b);
 
     return writeFile(path, out);
@@ -514,6 +527,8 @@ int main(int argc, char** argv)
         ok = writePng(out.filePath(QStringLiteral("icon-%1.png").arg(side)), icons[side]) && ok;
     }
     ok = writeFile(out.filePath(QStringLiteral("icon.svg")), drawSvg()) && ok;
-    ok = writeIco(out.filePath(QStringLiteral("sleevium.ico")), {icons[32], icons[16]}) && ok;
+    ok = writeIco(out.filePath(QStringLiteral("sleevium.ico")),
+                  {icons[256], icons[48], icons[32], icons[16]}) &&
+         ok;
     return ok ? 0 : 1;
 }

@@ -82,10 +82,13 @@ public:
     // The data folder found at start-up; empty when there is none.
     const QString& dataFolder() const { return m_dataFolder; }
     CoverGeometryTable& geometryTable() { return m_table; }
+    // The print service the print buttons use (its time-outs are settings tests shorten).
+    PrintService& printService() { return m_printService; }
 
 protected:
-    // QueryUnload: every close saves and ends; it is never refused. A save that fails is
-    // told in a message box before the end, unless the close is unattended. The end of a
+    // QueryUnload: every close saves and ends; it is never refused. A close during a print
+    // withdraws what the print system has not taken. A save that fails is told in a message
+    // box before the end, unless the close is unattended. The end of a
     // desktop session arrives here too: Qt closes the windows when the session manager says
     // the session ends (Die on X11), not at its earlier save requests, which a checkpoint
     // sends as well.
@@ -121,6 +124,8 @@ private:
     void endNow();
     // Shows a failure to the user in a message box; nothing for an empty text.
     void tell(const QString& failure);
+    // One print at a time, and none while a dialog is open.
+    bool printOrDialogUnderWay() const;
     CoverPrintInput printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const;
     PrintContext printContext();
 

@@ -10,8 +10,9 @@
 namespace sleevium {
 
 // A cover's preview: its picture stretched over the whole rectangle, at half the cover's
-// size. Width and height are kept in centimetres exactly as set, because printing reads
-// them back; only the on-screen geometry is rounded to pixels (1 cm = logical DPI / 2.54).
+// size, and over white where the picture is transparent, as on the printed paper. Width and
+// height are kept in centimetres exactly as set, because printing reads them back; only the
+// on-screen geometry is rounded to pixels (1 cm = logical DPI / 2.54).
 //
 // A width or height of zero or less gives the widget no pixels in that direction: nothing
 // is drawn and nothing can be clicked, while widthCm()/heightCm() still return the value

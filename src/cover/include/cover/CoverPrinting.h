@@ -28,8 +28,10 @@ struct PrintContext {
     CommonDialog& dialog;
     PrintService& service;
     QWidget* dialogParent = nullptr;
-    // The user's decimal separator, for the position boxes' texts.
+    // The user's decimal separator, for the position boxes' texts and the page check's lengths.
     QChar decimalSeparator = u'.';
+    // The caption of the page check's question.
+    QString caption;
 };
 
 enum class PrintResult { Printed, Cancelled, BadPosition, PrinterFailed };
@@ -50,17 +52,20 @@ struct PrintOutcome {
     PrintJobResult job;
 };
 
-// Each prints on one page as one job. A cancelled printer dialog or a position that is not a
-// number ends it at once; nothing reaches the printer then. Cover 1 sets the page's
-// orientation after the printer dialog, cover 2 and both covers before it.
+// Each prints on one page as one job. The print system is asked first whether it answers
+// (off the window's thread); one that does not, a cancelled printer dialog or a position that
+// is not a number ends it at once, and nothing reaches the printer then. Cover 1 sets the
+// page's orientation after the printer dialog, cover 2 and both covers before it. A cover
+// that does not lie inside the printable area of the chosen paper is said before the job is
+// sent, with "Print Anyway" and "Cancel" (the default); Cancel sends nothing.
 PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintInput& cover,
                         bool landscape);
 // Cover 1 then cover 2 on the same page, cover 2 on top where they overlap.
 PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
                              const CoverPrintInput& cover2, bool landscape);
 
-// The message that tells the user why nothing was printed; empty for a print that went out
-// and for a cancelled dialog, which say nothing.
+// The message that tells the user why nothing was printed; empty for a print that went out,
+// a cancelled dialog and a job the user cancelled, which say nothing.
 QString failureMessage(const PrintOutcome& outcome);
 
 // The dialog flags around the printer dialog (0x8000C, then 0x80004): the printer dialog

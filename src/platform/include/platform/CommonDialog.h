@@ -41,8 +41,9 @@ struct OpenDialogOptions {
 
 // The program's shared open-file and printer dialog. Its settings stay between uses, so the
 // open dialog starts at the last chosen file and runs with the flags the last printer dialog
-// left. A cancelled dialog returns Cancelled (a failure of the caller when cancelError is
-// set); nothing throws.
+// left. The open dialog is the desktop's own chooser where Qt's platform theme offers one
+// (GTK's, the portal's, Windows'), else Qt's. A cancelled dialog returns Cancelled (a
+// failure of the caller when cancelError is set); nothing throws.
 //
 // It keeps the program's own current folder, where a Windows dialog would change the
 // process's working directory: that would hold a chosen picture's folder open (a USB stick
@@ -67,9 +68,12 @@ public:
     // Lets the user choose a printer and its settings for `printer`.
     DialogResult showPrinter(QWidget* parent, QPrinter& printer);
 
-    // The folder of the file chosen last while KeepCurrentFolder was clear, else the working
-    // directory at start-up. The process's own working directory never changes.
+    // The folder of the file chosen last while KeepCurrentFolder was clear, else the start
+    // folder. The process's own working directory never changes.
     const QString& currentFolder() const { return m_currentFolder; }
+    // Where the open dialog starts while no file was chosen; the working directory unless
+    // set.
+    void setCurrentFolder(const QString& folder) { m_currentFolder = folder; }
 
     // Filter in Qt's form: "description (pattern pattern)" entries.
     static QStringList qtNameFilters(const QString& filter);

@@ -28,7 +28,7 @@ public:
     // Upright size in pixels, EXIF orientation applied.
     QSize naturalSize() const;
     // Upright copy whose long side is at most kPreviewLongSide pixels (or the hinted side),
-    // decoded once at load.
+    // decoded once at load; RGB32, or premultiplied ARGB32 where the picture has alpha.
     QImage previewImage() const;
     // Upright decode at full resolution, made on each call (for printing); a null image when
     // it cannot be made, and then, with error given, why not ("not enough memory"...).

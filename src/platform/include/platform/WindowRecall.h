@@ -46,6 +46,9 @@ private:
     void takeConnection();
     // Whether the process at the other end of the socket is this user's; defined per system.
     static bool peerIsThisUser(QLocalSocket& socket);
+    // In a later start, before it asks: lets the running copy's window come to the front where
+    // the system wants the starting program to allow that (Windows); defined per system.
+    static void letTheRunningCopyComeForward();
 
     QLocalServer* m_server = nullptr;
 };

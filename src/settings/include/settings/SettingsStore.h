@@ -4,14 +4,18 @@
 #include "settings/WriteTarget.h"
 
 #include <QString>
+#include <optional>
 
 namespace sleevium {
 
 // The per-user program settings store (application "Sleevium"): the registry on
-// Windows, the user's configuration folder elsewhere. The program only writes it.
+// Windows, the user's configuration folder elsewhere.
 struct SettingsStore {
-    // Section "Default", key "Path": the working directory at the last close.
+    // Section "Default", key "Path": the program's current folder at the last close.
     static SettingsWriteResult storePath(const QString& workingDirectory);
+    // The "Path" the last close stored; nothing when none is stored or the store is no file
+    // that may be read (the rules of a write: a FIFO would block the read).
+    static std::optional<QString> storedPath();
     // Section "Skin", key "File": written "none" by the reset.
     static SettingsWriteResult storeSkinFile(const QString& value);
 
