@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What a Windows build of Sleevium runs with beside sleevium.exe: the Qt DLLs it links, the
-# MinGW-w64 runtime DLLs, and the Qt plugins it loads (the windows platform, the windowsvista
+# What a Windows build of Sleevium runs with beside sleevium.exe: the Qt DLLs it links (Network
+# for the named pipe a second start asks the running copy through), the MinGW-w64 runtime DLLs,
+# and the Qt plugins it loads (the windows platform, the windowsvista
 # style, the picture formats: GIF, JPEG and ICO; PNG and BMP are built into Qt).
-set(SLEEVIUM_WINDOWS_QT_LIBRARIES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+set(SLEEVIUM_WINDOWS_QT_LIBRARIES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
 # Folder and plugin, in pairs.
 set(SLEEVIUM_WINDOWS_QT_PLUGINS
   platforms Qt6::QWindowsIntegrationPlugin

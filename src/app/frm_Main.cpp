@@ -129,7 +129,9 @@ frm_Main::frm_Main(MainWindowServices services, QWidget* parent)
                               Qt::WindowCloseButtonHint)
     , m_services(std::move(services))
     , m_decimalSeparator(userDecimalSeparator())
+    , m_pictureReader(this)
 {
+    m_pictureReader.setStallMs(m_services.stalledReadMs);
     setObjectName(QStringLiteral("frm_Main"));
     // "MS Sans Serif" is rarely installed outside Windows; a narrow sans keeps the captions
     // inside the boxes laid out for it.
@@ -360,14 +362,41 @@ void frm_Main::connectHandlers()
 frm_Main::LoadResult frm_Main::frm_Main_Load()
 {
     const DataFolder folder = DataFolder::prepare(m_services.commonDocumentsFolder());
-    if (m_services.anotherCopyRunning(SettingsFile(folder.path).path()))
+    const QString settingsFile = SettingsFile(folder.path).path();
+    switch (m_services.runningCopy(settingsFile)) {
+    case RunningCopy::OfThisUser:
+        if (m_services.recallRunningCopy)
+            m_services.recallRunningCopy(settingsFile);
         return LoadResult::EndProgram;
+    case RunningCopy::Elsewhere:
+        tellCopyElsewhere(settingsFile);
+        return LoadResult::EndProgram;
+    case RunningCopy::None:
+        break;
+    }
     m_dataFolder = folder.path;
+    QString cannotSave = folder.reason;
     if (!folder.problem.isEmpty()) {
         printError(folder.problem);
     } else if (!m_dataFolder.isEmpty()) {
+        const SettingsFile file(m_dataFolder);
         // Only now that no other copy can be saving: what a killed save left behind.
-        SettingsFile(m_dataFolder).removeLeftovers();
+        file.removeLeftovers();
+        if (const QString why = file.whyTheFolderCannotBeWritten(); !why.isEmpty()) {
+            printError(QStringLiteral("cannot write to %1: %2, the settings will not be saved")
+                           .arg(QDir::toNativeSeparators(m_dataFolder), why));
+            cannotSave = QStringLiteral("it cannot be written: %1").arg(why);
+        }
+    }
+    if (!cannotSave.isEmpty()) {
+        const QString consequence =
+            QStringLiteral("Positions and sizes changed now will be lost when Sleevium closes.");
+        m_startWarning = m_dataFolder.isEmpty()
+                             ? QStringLiteral("Sleevium cannot save its settings: %1. %2")
+                                   .arg(cannotSave, consequence)
+                             : QStringLiteral("Sleevium cannot save its settings in \"%1\": %2 %3")
+                                   .arg(QDir::toNativeSeparators(m_dataFolder),
+                                        asSentenceEnd(cannotSave), consequence);
     }
     // The open dialog goes on where the last run left off.
     cd_OpenPrint.setCurrentFolder(dialogStartFolder(
@@ -392,7 +421,7 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     cmb_TypeB->setCurrentIndex(0);
 
     if (!m_dataFolder.isEmpty())
-        SettingsFile(m_dataFolder).read(m_table, m_decimalSeparator);
+        SettingsFile(m_dataFolder).read(m_table, m_decimalSeparator, &m_fileAtStart);
     CoverGeometryDefaults::fillUnsetEntries(m_table, m_decimalSeparator);
 
     constexpr int kFirst = CoverGeometryTable::kFirstIndex;
@@ -407,7 +436,38 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
     show(txtSize2v, A::Cover2Height);
     show(txt_CDX_B, A::Cover2X);
     show(txt_CDY_B, A::Cover2Y);
+    m_tableAtStart = m_table;
     return LoadResult::Show;
+}
+
+void frm_Main::tellCopyElsewhere(const QString& settingsFile)
+{
+    const QString text =
+        QStringLiteral("Sleevium is already running with the settings file \"%1\" for another "
+                       "user or on another computer. Only one copy at a time can keep its "
+                       "settings there, so this one ends.")
+            .arg(QDir::toNativeSeparators(settingsFile));
+    qCInfo(lcApp).noquote() << "told:" << text;
+    QMessageBox box(QMessageBox::Information, AppInfo::title(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void frm_Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Over the window once it is there, and before anything can be edited.
+    if (!m_startWarning.isEmpty())
+        QTimer::singleShot(0, this, &frm_Main::tellStartWarning);
+}
+
+void frm_Main::tellStartWarning()
+{
+    if (m_closing || m_ended)
+        return;
+    tell(m_startWarning);
 }
 
 void frm_Main::setWindowPictures()
@@ -461,52 +521,151 @@ void frm_Main::closeEvent(QCloseEvent* event)
     if (m_ended || m_closing)
         return;
     m_closing = true;
+    // A print being sent is withdrawn, a picture still being read is left to its own thread:
+    // the close waits for neither.
     m_printService.cancelSending();
-    const QString failure = saveSettings();
-    if (!m_unattended)
-        tell(failure);
-    endNow();
+    m_pictureReader.abandon();
+    saveAndEnd();
 }
 
 void frm_Main::closeUnattended()
 {
     m_unattended = true;
-    // While a failed save is being told, Qt takes no second close: nobody will answer.
-    if (m_closing)
+    // While a box of the close is up, Qt takes no second close: nobody will answer it.
+    if (m_closing) {
+        if (m_askingOverwrite)
+            sayFileKept();
         return endNow();
+    }
     close();
 }
 
-// Each failure gives one line on stderr and a sentence for the user.
-QString frm_Main::saveSettings()
+void frm_Main::saveBeforeTheEnd()
+{
+    if (m_ended)
+        return;
+    m_unattended = true;
+    m_closing = true;
+    m_pictureReader.abandon();
+    saveSettings();
+    m_ended = true;
+}
+
+void frm_Main::saveAndEnd()
+{
+    while (true) {
+        const QStringList told = saveSettings();
+        if (told.isEmpty() || m_unattended || m_ended)
+            break;
+        QString failure = told.join(u' ');
+        if (!(m_table == m_tableAtStart))
+            failure +=
+                QStringLiteral(" The positions and sizes changed since the last start are lost.");
+        if (!askRetry(failure))
+            break;
+    }
+    endNow();
+}
+
+bool frm_Main::askRetry(const QString& failure)
+{
+    qCInfo(lcApp).noquote() << "told:" << failure;
+    QMessageBox box(QMessageBox::Warning, AppInfo::title(), failure,
+                    QMessageBox::Retry | QMessageBox::Close, this);
+    box.setDefaultButton(QMessageBox::Retry);
+    box.setEscapeButton(QMessageBox::Close);
+    const bool retry = box.exec() == QMessageBox::Retry;
+    return retry && !m_ended;
+}
+
+QStringList frm_Main::saveSettings()
 {
     QStringList told;
-    if (const SettingsWriteResult stored = SettingsStore::storePath(cd_OpenPrint.currentFolder());
-        !stored.ok) {
-        printError(
-            QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
-        told << QStringLiteral("The working folder could not be saved in the settings store: %1")
-                    .arg(asSentenceEnd(stored.error));
-    }
-    const QString lost =
-        QStringLiteral("The positions and sizes changed since the last start are lost.");
+    m_storeSaved = m_storeSaved || storePathSetting(told);
+    m_fileSaved = m_fileSaved || writeSettingsFile(told);
+    return told;
+}
+
+bool frm_Main::storePathSetting(QStringList& told)
+{
+    const SettingsWriteResult stored = SettingsStore::storePath(cd_OpenPrint.currentFolder());
+    if (stored.ok)
+        return true;
+    printError(QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
+    told << QStringLiteral("The working folder could not be saved in the settings store: %1")
+                .arg(asSentenceEnd(stored.error));
+    return false;
+}
+
+bool frm_Main::writeSettingsFile(QStringList& told)
+{
     if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
         told << QStringLiteral(
-                    "The settings could not be saved: there is no folder to keep them in.")
-             << lost;
-        return told.join(u' ');
+            "The settings could not be saved: there is no folder to keep them in.");
+        return false;
     }
     const SettingsFile file(m_dataFolder);
-    const SettingsWriteResult written = file.write(m_table, m_decimalSeparator);
-    if (!written.ok) {
-        const QString path = QDir::toNativeSeparators(file.path());
-        printError(QStringLiteral("settings not saved to %1: %2").arg(path, written.error));
-        told << QStringLiteral("The settings could not be saved to \"%1\": %2")
-                    .arg(path, asSentenceEnd(written.error))
-             << lost;
+    const QString path = QDir::toNativeSeparators(file.path());
+    if (!mayOverwriteSettingsFile(file))
+        return true;
+    if (m_ended)
+        return true;
+    // Removed or renamed while the program ran: made again, as start-up makes it.
+    SettingsWriteResult written;
+    if (const QString why = DataFolder::makeAgain(m_dataFolder); !why.isEmpty())
+        written = {false, QStringLiteral("the folder %1 does not exist and %2")
+                              .arg(QDir::toNativeSeparators(m_dataFolder), why)};
+    else
+        written = file.write(m_table, m_decimalSeparator);
+    if (written.ok)
+        return true;
+    printError(QStringLiteral("settings not saved to %1: %2").arg(path, written.error));
+    told << QStringLiteral("The settings could not be saved to \"%1\": %2")
+                .arg(path, asSentenceEnd(written.error));
+    return false;
+}
+
+bool frm_Main::mayOverwriteSettingsFile(const SettingsFile& file)
+{
+    if (m_overwrite)
+        return *m_overwrite;
+    // A file gone (or its folder) holds nothing of anyone's that the save would lose.
+    if (const SettingsFile::DiskState now = file.diskState();
+        now == m_fileAtStart || now.kind == SettingsFile::DiskState::Kind::Missing) {
+        m_overwrite = true;
+        return true;
     }
-    return told.join(u' ');
+    const QString path = QDir::toNativeSeparators(file.path());
+    if (m_unattended) {
+        sayFileKept();
+        m_overwrite = false;
+        return false;
+    }
+    const QString question =
+        QStringLiteral("The settings file was changed by another program since Sleevium "
+                       "started: \"%1\". Overwrite it with the positions and sizes of this "
+                       "window, or keep the file as it is?")
+            .arg(path);
+    qCInfo(lcApp).noquote() << "asked:" << question;
+    QMessageBox box(QMessageBox::Question, AppInfo::title(), question, QMessageBox::NoButton, this);
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite it"), QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box.addButton(QStringLiteral("Keep the file as it is"), QMessageBox::RejectRole);
+    box.setDefaultButton(overwrite);
+    box.setEscapeButton(keep);
+    m_askingOverwrite = true;
+    box.exec();
+    m_askingOverwrite = false;
+    m_overwrite = !m_ended && box.clickedButton() == overwrite;
+    return *m_overwrite;
+}
+
+void frm_Main::sayFileKept() const
+{
+    printError(QStringLiteral("settings not saved to %1: it was changed by another program since "
+                              "the start and is kept as it is")
+                   .arg(QDir::toNativeSeparators(SettingsFile(m_dataFolder).path())));
 }
 
 void frm_Main::endNow()
@@ -514,7 +673,27 @@ void frm_Main::endNow()
     if (m_ended)
         return;
     m_ended = true;
+    m_pictureReader.abandon();
     m_services.endProgram();
+}
+
+void frm_Main::bringBack(const QByteArray& activationToken)
+{
+    if (m_ended)
+        return;
+    // Qt's Wayland platform asks the compositor to activate the window with this token.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    // A box of the window's (a question, a failure) comes forward with it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void frm_Main::tell(const QString& failure)
@@ -537,22 +716,33 @@ void frm_Main::txtSize2v_Change() { m_editing->sizeEditV(CoverSlot::Cover2); }
 void frm_Main::txt_CDX_B_Change() { m_editing->positionEditX(CoverSlot::Cover2); }
 void frm_Main::txt_CDY_B_Change() { m_editing->positionEditY(CoverSlot::Cover2); }
 
+// A screen reader's press can come while a picture is read: it waits for nothing.
 void frm_Main::ImageA_Click()
 {
-    tell(failureMessage(selectPicture(cd_OpenPrint, *ImageA, *m_picSizer, *cmb_TypeA, this)));
+    if (m_pictureReader.isLoading())
+        return;
+    tell(failureMessage(
+        selectPicture(cd_OpenPrint, m_pictureReader, *ImageA, *m_picSizer, *cmb_TypeA, this)));
 }
 void frm_Main::ImageB_Click()
 {
-    tell(failureMessage(selectPicture(cd_OpenPrint, *ImageB, *m_picSizer, *cmb_TypeB, this)));
+    if (m_pictureReader.isLoading())
+        return;
+    tell(failureMessage(
+        selectPicture(cd_OpenPrint, m_pictureReader, *ImageB, *m_picSizer, *cmb_TypeB, this)));
 }
 // Taken as if chosen in the open dialog, without the dialog's own effects.
 void frm_Main::ImageA_DragDrop(const QString& path)
 {
-    tell(failureMessage(takePicture(path, *ImageA, *m_picSizer, *cmb_TypeA)));
+    if (m_pictureReader.isLoading())
+        return;
+    tell(failureMessage(takePicture(m_pictureReader, path, *ImageA, *m_picSizer, *cmb_TypeA)));
 }
 void frm_Main::ImageB_DragDrop(const QString& path)
 {
-    tell(failureMessage(takePicture(path, *ImageB, *m_picSizer, *cmb_TypeB)));
+    if (m_pictureReader.isLoading())
+        return;
+    tell(failureMessage(takePicture(m_pictureReader, path, *ImageB, *m_picSizer, *cmb_TypeB)));
 }
 
 CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLineEdit* y) const
@@ -567,8 +757,10 @@ PrintContext frm_Main::printContext()
 
 bool frm_Main::printOrDialogUnderWay() const
 {
-    // A screen reader can press a button past an open dialog or while a print waits.
-    return m_printService.isSending() || QApplication::activeModalWidget();
+    // A screen reader can press a button past an open dialog, while a print waits or while a
+    // picture is read.
+    return m_printService.isSending() || m_pictureReader.isLoading() ||
+           QApplication::activeModalWidget();
 }
 
 void frm_Main::cmd_PrintA_Click()
@@ -605,7 +797,7 @@ void frm_Main::cmd_PrintAB_Click()
 // chosen then is ignored, as a click would be.
 void frm_Main::mnu_reset_Click()
 {
-    if (QApplication::activeModalWidget())
+    if (QApplication::activeModalWidget() || m_pictureReader.isLoading())
         return;
     if (ResetToDefaults::run(m_table, AppInfo::title(), this))
         close();

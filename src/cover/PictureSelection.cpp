@@ -4,7 +4,7 @@
 #include "cover/CoverPreview.h"
 #include "cover/PicSizer.h"
 #include "platform/CommonDialog.h"
-#include "platform/PictureLoader.h"
+#include "platform/PictureReader.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -38,21 +38,23 @@ float measuredRatio(const PicSizer& sizer)
 
 } // namespace
 
-PictureChoice selectPicture(CommonDialog& dialog, CoverPreview& preview, PicSizer& sizer,
-                            QComboBox& type, QWidget* dialogParent)
+PictureChoice selectPicture(CommonDialog& dialog, PictureReader& reader, CoverPreview& preview,
+                            PicSizer& sizer, QComboBox& type, QWidget* dialogParent)
 {
     dialog.cancelError = true;
     dialog.filter = QString::fromUtf16(kPictureFilter);
     if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
         return {};
-    return takePicture(dialog.fileName, preview, sizer, type);
+    return takePicture(reader, dialog.fileName, preview, sizer, type);
 }
 
-PictureChoice takePicture(const QString& path, CoverPreview& preview, PicSizer& sizer,
-                          QComboBox& type)
+PictureChoice takePicture(PictureReader& reader, const QString& path, CoverPreview& preview,
+                          PicSizer& sizer, QComboBox& type)
 {
     using Result = PictureChoice::Result;
-    const PictureLoadResult loaded = loadPictureFile(path);
+    const PictureLoadResult loaded = reader.load(path);
+    if (loaded.stopped)
+        return {Result::Cancelled, path, {}};
     if (!loaded)
         return {Result::Unreadable, path, loaded.error};
     preview.setPicture(*loaded.picture);

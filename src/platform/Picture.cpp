@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <new>
 
 namespace sleevium {
 
@@ -30,30 +32,53 @@ qint64 nextKey()
     return ++counter;
 }
 
-// QImageReader's allocation limit is one for the whole process: set to the decode budget
-// for one decode (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and put back
-// afterwards; a limit switched off stays off, the budget is checked from the header anyway.
-// Left alone for a decode the limit in force allows.
+// QImageReader's allocation limit is one for the whole process: raised to the decode budget
+// while any decode needs it (Qt's default of 128 MiB refuses ordinary 45-megapixel photos) and
+// put back after the last; a limit switched off stays off, the budget is checked from the
+// header anyway. Left alone for a decode the limit in force allows. Decodes run on more than
+// one thread (a picture read, a print), so the raises are counted under a lock.
 class DecodeBudget {
 public:
     explicit DecodeBudget(qint64 neededBytes)
-        : m_previous(QImageReader::allocationLimit())
-        , m_raised(m_previous != 0 && neededBytes > (qint64(m_previous) << 20))
     {
-        if (m_raised)
+        const std::lock_guard lock(mutex());
+        State& state = shared();
+        const int limit = state.raised > 0 ? state.previous : QImageReader::allocationLimit();
+        m_raised = limit != 0 && neededBytes > (qint64(limit) << 20);
+        if (!m_raised)
+            return;
+        if (state.raised++ == 0) {
+            state.previous = limit;
             QImageReader::setAllocationLimit(int(Picture::kDecodeBudgetBytes >> 20));
+        }
     }
     ~DecodeBudget()
     {
-        if (m_raised)
-            QImageReader::setAllocationLimit(m_previous);
+        if (!m_raised)
+            return;
+        const std::lock_guard lock(mutex());
+        if (--shared().raised == 0)
+            QImageReader::setAllocationLimit(shared().previous);
     }
     DecodeBudget(const DecodeBudget&) = delete;
     DecodeBudget& operator=(const DecodeBudget&) = delete;
 
 private:
-    int m_previous;
-    bool m_raised;
+    struct State {
+        int raised = 0;
+        int previous = 0;
+    };
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static State& shared()
+    {
+        static State state;
+        return state;
+    }
+    bool m_raised = false;
 };
 
 // Bits a pixel of a header's format; 0 when the reader does not tell.
@@ -78,6 +103,28 @@ QString overBudget(QSize size)
         .arg(size.height());
 }
 
+// More bytes than the picture can need: a file's bytes are held as long as its picture is.
+QString refusalOfHeldBytes(qint64 fileSize, qint64 decoded, QSize size)
+{
+    if (fileSize <= decoded + Picture::kMaxBytesBeyondDecode)
+        return {};
+    return QStringLiteral("the file holds %1 MiB, far more than its picture of %2 x %3 pixels "
+                          "needs")
+        .arg(fileSize >> 20)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+// Whether memory for a decode of this size could be had now: a decode that failed for want of
+// it says nothing of its own.
+bool memoryAvailableFor(qint64 bytes)
+{
+    if (bytes <= 0)
+        return true;
+    const std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(bytes)]);
+    return probe != nullptr;
+}
+
 // What a failed read says about itself; Qt gives no text for some failures.
 QString readerError(const QImageReader& reader)
 {
@@ -96,7 +143,7 @@ QString tooManyPixels(QSize size)
 
 // Reads the header; the stored size with the EXIF rotation applied, or an empty size (and
 // why) when the bytes are no picture or claim an absurd size.
-QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
+QSize uprightSizeFromHeader(QImageReader& reader, qint64 fileSize, QString& error)
 {
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty()) {
@@ -107,10 +154,13 @@ QSize uprightSizeFromHeader(QImageReader& reader, QString& error)
         error = tooManyPixels(stored);
         return {};
     }
-    if (decodedBytes(stored, reader.imageFormat()) > Picture::kDecodeBudgetBytes) {
+    const qint64 decoded = decodedBytes(stored, reader.imageFormat());
+    if (decoded > Picture::kDecodeBudgetBytes) {
         error = overBudget(stored);
         return {};
     }
+    if (error = refusalOfHeldBytes(fileSize, decoded, stored); !error.isEmpty())
+        return {};
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         return stored.transposed();
     return stored;
@@ -188,6 +238,18 @@ Picture Picture::fromEncoded(QByteArray bytes, const DecodeHints& hints)
 
 Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hints)
 {
+    // Qt's containers throw when memory runs out; a picture too large for what is left is
+    // refused like any other.
+    try {
+        return decodeOrThrow(std::move(bytes), error, hints);
+    } catch (const std::bad_alloc&) {
+        error = notEnoughMemory();
+        return {};
+    }
+}
+
+Picture Picture::decodeOrThrow(QByteArray bytes, QString& error, const DecodeHints& hints)
+{
     if (bytes.isEmpty()) {
         error = QStringLiteral("the file is empty");
         return {};
@@ -199,7 +261,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
         return same;
     BytesReader bytesReader(bytes, hints.format);
     QImageReader& reader = *bytesReader;
-    QSize natural = uprightSizeFromHeader(reader, error);
+    QSize natural = uprightSizeFromHeader(reader, bytes.size(), error);
     QImage preview;
     if (natural.isEmpty()) {
         // Some readers (Apple icons) tell no size before decoding: decode in full, within
@@ -224,10 +286,13 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
             error = tooManyPixels(natural);
             return {};
         }
-        if (decodedBytes(natural, preview.format()) > kDecodeBudgetBytes) {
+        const qint64 decoded = decodedBytes(natural, preview.format());
+        if (decoded > kDecodeBudgetBytes) {
             error = overBudget(natural);
             return {};
         }
+        if (error = refusalOfHeldBytes(bytes.size(), decoded, natural); !error.isEmpty())
+            return {};
         preview = previewOf(std::move(preview), previewSizeOf(natural, longSide));
     } else {
         const QSize previewSize = previewSizeOf(natural, longSide);
@@ -243,13 +308,19 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
                                      ? previewSize.transposed()
                                      : previewSize);
         }
-        const DecodeBudget budget(decodedBytes(natural, reader.imageFormat()));
+        const qint64 needed = decodedBytes(natural, reader.imageFormat());
+        const DecodeBudget budget(needed);
         preview = reader.read();
         if (preview.isNull()) {
-            error = readerError(reader);
+            error = memoryAvailableFor(needed) ? readerError(reader) : notEnoughMemory();
             return {};
         }
         preview = previewOf(std::move(preview), previewSize);
+    }
+    // Qt's images come out null, not thrown, when their memory cannot be had.
+    if (preview.isNull()) {
+        error = notEnoughMemory();
+        return {};
     }
 
     bytesReader.close();
@@ -329,18 +400,58 @@ QSize Picture::naturalSize() const { return m_data ? m_data->naturalSize : QSize
 
 QImage Picture::previewImage() const { return m_data ? m_data->preview : QImage(); }
 
-QImage Picture::fullImage() const
+QImage Picture::fullImage(QString* error) const
 {
-    if (!m_data)
+    QString why;
+    QImage image;
+    try {
+        image = fullImageOrThrow(why);
+    } catch (const std::bad_alloc&) {
+        image = QImage();
+        why = notEnoughMemory();
+    }
+    if (error)
+        *error = image.isNull() ? why : QString();
+    return image;
+}
+
+QImage Picture::fullImageOrThrow(QString& error) const
+{
+    if (!m_data) {
+        error = QStringLiteral("no picture");
         return {};
+    }
     QByteArray bytes = m_data->bytes;
     BytesReader reader(bytes, m_data->format);
+    const qint64 needed = decodedBytes(reader->size(), reader->imageFormat());
     // The same budget as at load, where the header was judged.
-    if (decodedBytes(reader->size(), reader->imageFormat()) > kDecodeBudgetBytes)
+    if (needed > kDecodeBudgetBytes) {
+        error = overBudget(reader->size());
         return {};
+    }
     const BusyCursor busy;
-    const DecodeBudget budget(decodedBytes(reader->size(), reader->imageFormat()));
-    return reader->read();
+    const DecodeBudget budget(needed);
+    QImage image = reader->read();
+    if (image.isNull())
+        error = memoryAvailableFor(needed) ? readerError(*reader) : notEnoughMemory();
+    return image;
+}
+
+QString Picture::refusalFromHead(QByteArrayView head, qint64 fileSize)
+{
+    try {
+        QByteArray bytes = head.toByteArray();
+        BytesReader reader(bytes, {});
+        const QSize stored = reader->size();
+        // A header the head does not hold whole is judged once the file is read.
+        if (!stored.isValid() || stored.isEmpty())
+            return {};
+        QString error;
+        uprightSizeFromHeader(*reader, fileSize, error);
+        return error;
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory();
+    }
 }
 
 QByteArray Picture::encodedBytes() const { return m_data ? m_data->bytes : QByteArray(); }

@@ -5,19 +5,29 @@
 #include "RegularFile.h"
 #include "platform/BusyCursor.h"
 
+#include <new>
+
 namespace sleevium {
 
 namespace {
 
-PictureLoadResult readPictureFile(const QString& path)
+PictureLoadResult readPictureFile(const QString& path, const PictureLoadWatch& watch)
 {
     const BusyCursor busy;
+    ReadWatch reading;
+    reading.judgeHead = &Picture::refusalFromHead;
+    reading.progressed = watch.progressed;
+    reading.stopped = watch.stopped;
     QString error;
-    QByteArray bytes = readRegularFile(path, error);
+    QByteArray bytes = readRegularFile(path, error, reading);
+    if (watch.stopped && watch.stopped())
+        return {std::nullopt, {}, true};
     if (!error.isEmpty())
         return {std::nullopt, error};
     if (bytes.isEmpty())
         return {std::nullopt, QStringLiteral("the file is empty")};
+    if (watch.decoding)
+        watch.decoding();
     Picture picture = Picture::fromEncoded(std::move(bytes), &error);
     if (picture.isNull())
         return {std::nullopt, error};
@@ -26,10 +36,16 @@ PictureLoadResult readPictureFile(const QString& path)
 
 } // namespace
 
-PictureLoadResult loadPictureFile(const QString& path)
+PictureLoadResult loadPictureFile(const QString& path, const PictureLoadWatch& watch)
 {
-    PictureLoadResult result = readPictureFile(path);
-    if (!result.picture)
+    PictureLoadResult result;
+    // The file's bytes are allocated whole before they are read.
+    try {
+        result = readPictureFile(path, watch);
+    } catch (const std::bad_alloc&) {
+        result = {std::nullopt, Picture::notEnoughMemory()};
+    }
+    if (!result.picture && !result.stopped)
         qCInfo(lcPlatform).noquote() << "picture" << path << "not loaded:" << result.error;
     return result;
 }

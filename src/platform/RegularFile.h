@@ -2,18 +2,37 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace sleevium {
 
-// No picture format we read comes near this; a larger file is refused before it is read.
-inline constexpr qint64 kMaxPictureFileBytes = qint64(2) * 1024 * 1024 * 1024;
+// The most a picture file may hold: its bytes are kept for printing, and no picture the decode
+// budget takes comes near it. A larger file is refused before it is read.
+inline constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
 
-// The bytes of a regular file of at most kMaxPictureFileBytes, read into a buffer of its own
-// size; anything else (a device, a FIFO, a folder, a larger file) is refused without blocking,
-// and error says why.
-QByteArray readRegularFile(const QString& path, QString& error);
+// The first block of a file, read before the rest: enough for the header of every picture
+// format (a JPEG's frame header may follow large metadata blocks).
+inline constexpr qint64 kHeadBytes = qint64(1) << 20;
 
-inline QString fileTooLargeReason() { return QStringLiteral("the file is larger than 2 GiB"); }
+// What a read tells as it goes and what may stop it; each member may be left empty.
+struct ReadWatch {
+    // Given the file's first bytes (all of a file up to kHeadBytes) and its size before the rest
+    // is read: a reason stops the read there and is its error.
+    std::function<QString(QByteArrayView head, qint64 fileSize)> judgeHead;
+    // After every block that came, with the count of bytes read so far.
+    std::function<void(qint64 done)> progressed;
+    // Asked between blocks: true stops the read, with an empty result and no error.
+    std::function<bool()> stopped;
+};
+
+// The bytes of a regular file of at most kMaxPictureFileBytes, read in blocks into a buffer of
+// its own size; anything else (a device, a FIFO, a folder, a larger file) is refused without
+// blocking, and error says why.
+QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch& watch = {});
+
+inline QString fileTooLargeReason() { return QStringLiteral("the file is larger than 1 GiB"); }
 
 } // namespace sleevium

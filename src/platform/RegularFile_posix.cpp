@@ -3,9 +3,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +27,47 @@ QString refusalOf(const struct stat& st)
     return {};
 }
 
+// Closed when it goes, also when the buffer's memory cannot be had (its allocation throws).
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads into bytes from done up to end; false with error on a failure. A file that ends
+// earlier (shortened meanwhile) leaves done short.
+bool readBlocks(int fd, QByteArray& bytes, qsizetype& done, qsizetype end, const ReadWatch& watch,
+                QString& error)
+{
+    while (done < end) {
+        if (watch.stopped && watch.stopped())
+            return false;
+        const size_t block = size_t(std::min<qint64>(end - done, kHeadBytes));
+        const ssize_t n = ::read(fd, bytes.data() + done, block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = systemError(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        done += n;
+        if (watch.progressed)
+            watch.progressed(done);
+    }
+    return true;
+}
+
 } // namespace
 
 // The file's bytes: the name is looked at first, the open cannot block or take a terminal,
 // the opened file is looked at again (the name may have changed meanwhile), and no more is
 // read than the size it had then.
-QByteArray readRegularFile(const QString& path, QString& error)
+QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch& watch)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
@@ -40,35 +77,40 @@ QByteArray readRegularFile(const QString& path, QString& error)
     }
     if (error = refusalOf(st); !error.isEmpty())
         return {};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Descriptor opened{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const int fd = opened.fd;
     if (fd < 0) {
         error = systemError(errno);
         return {};
     }
-    QByteArray bytes;
     if (::fstat(fd, &st) != 0) {
         error = systemError(errno);
-    } else if (error = refusalOf(st); error.isEmpty()) {
-        // Allocated at exactly the file's size: resize() would reserve room to grow, up to
-        // twice the file, held as long as the picture is.
-        bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = systemError(errno);
-                bytes.clear();
-                break;
-            }
-            if (n == 0)
-                break; // shortened meanwhile: what is there
-            done += n;
-        }
-        bytes.truncate(done);
+        return {};
     }
-    ::close(fd);
+    if (error = refusalOf(st); !error.isEmpty())
+        return {};
+    const qint64 size = st.st_size;
+    // The head alone first: a file its header refuses is never read whole.
+    QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
+    qsizetype done = 0;
+    if (!readBlocks(fd, head, done, head.size(), watch, error))
+        return {};
+    head.truncate(done);
+    if (watch.judgeHead) {
+        if (error = watch.judgeHead(head, size); !error.isEmpty())
+            return {};
+    }
+    // All of it already, or shortened meanwhile: what is there.
+    if (size <= kHeadBytes || done < kHeadBytes)
+        return head;
+    // Allocated at exactly the file's size: resize() would reserve room to grow, up to twice
+    // the file, held as long as the picture is.
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::memcpy(bytes.data(), head.constData(), size_t(done));
+    head = QByteArray();
+    if (!readBlocks(fd, bytes, done, bytes.size(), watch, error))
+        return {};
+    bytes.truncate(done);
     return bytes;
 }
 

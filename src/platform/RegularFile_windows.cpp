@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <windows.h>
@@ -15,11 +17,44 @@ QString systemError(DWORD error) { return qt_error_string(int(error)); }
 
 QString notRegular() { return QStringLiteral("not a regular file"); }
 
+// Closed when it goes, also when the buffer's memory cannot be had (its allocation throws).
+struct Handle {
+    HANDLE handle;
+    ~Handle()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+// Reads into bytes from done up to end; false with error on a failure. A file that ends
+// earlier (shortened meanwhile) leaves done short.
+bool readBlocks(HANDLE file, QByteArray& bytes, qsizetype& done, qsizetype end,
+                const ReadWatch& watch, QString& error)
+{
+    while (done < end) {
+        if (watch.stopped && watch.stopped())
+            return false;
+        const DWORD block = DWORD(std::min<qint64>(end - done, kHeadBytes));
+        DWORD n = 0;
+        if (!ReadFile(file, bytes.data() + done, block, &n, nullptr)) {
+            error = systemError(GetLastError());
+            return false;
+        }
+        if (n == 0)
+            return true;
+        done += n;
+        if (watch.progressed)
+            watch.progressed(done);
+    }
+    return true;
+}
+
 } // namespace
 
 // The file's bytes: devices, pipes and folders are refused before anything is read, and no
 // more is read than the size the opened file had.
-QByteArray readRegularFile(const QString& path, QString& error)
+QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch& watch)
 {
     const QString native = QDir::toNativeSeparators(path);
     // The device namespace (\\.\pipe\..., \\.\COM1): opening a pipe would connect to it.
@@ -30,44 +65,53 @@ QByteArray readRegularFile(const QString& path, QString& error)
     const std::wstring name = native.toStdWString();
     // Backup semantics open a folder too, so that it is told as one; others may go on
     // writing or even deleting the file meanwhile.
-    HANDLE file = CreateFileW(
+    const Handle opened{CreateFileW(
         name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
+    const HANDLE file = opened.handle;
     if (file == INVALID_HANDLE_VALUE) {
         error = systemError(GetLastError());
         return {};
     }
-    QByteArray bytes;
     BY_HANDLE_FILE_INFORMATION info = {};
     // NUL, CON, COM1... open as character devices, whatever folder they seem to lie in.
     if (GetFileType(file) != FILE_TYPE_DISK) {
         error = notRegular();
-    } else if (!GetFileInformationByHandle(file, &info)) {
-        error = systemError(GetLastError());
-    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        error = notRegular();
-    } else if (const qint64 size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-               size > kMaxPictureFileBytes) {
-        error = fileTooLargeReason();
-    } else {
-        // Allocated at exactly the file's size, as on the other systems.
-        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 30));
-            DWORD n = 0;
-            if (!ReadFile(file, bytes.data() + done, chunk, &n, nullptr)) {
-                error = systemError(GetLastError());
-                bytes.clear();
-                break;
-            }
-            if (n == 0)
-                break; // shortened meanwhile: what is there
-            done += n;
-        }
-        bytes.truncate(done);
+        return {};
     }
-    CloseHandle(file);
+    if (!GetFileInformationByHandle(file, &info)) {
+        error = systemError(GetLastError());
+        return {};
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = notRegular();
+        return {};
+    }
+    const qint64 size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > kMaxPictureFileBytes) {
+        error = fileTooLargeReason();
+        return {};
+    }
+    // The head alone first: a file its header refuses is never read whole.
+    QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
+    qsizetype done = 0;
+    if (!readBlocks(file, head, done, head.size(), watch, error))
+        return {};
+    head.truncate(done);
+    if (watch.judgeHead) {
+        if (error = watch.judgeHead(head, size); !error.isEmpty())
+            return {};
+    }
+    // All of it already, or shortened meanwhile: what is there.
+    if (size <= kHeadBytes || done < kHeadBytes)
+        return head;
+    // Allocated at exactly the file's size, as on the other systems.
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::memcpy(bytes.data(), head.constData(), size_t(done));
+    head = QByteArray();
+    if (!readBlocks(file, bytes, done, bytes.size(), watch, error))
+        return {};
+    bytes.truncate(done);
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SingleCopyGuard.h"
 
+#include "SharedFolderLock.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 
@@ -43,17 +45,51 @@ QString SingleCopyGuard::lockNameFor(const QString& settingsFile)
            QStringLiteral(".lock");
 }
 
-bool SingleCopyGuard::anotherCopyRunning(const QString& settingsFile)
+QString SingleCopyGuard::recallAddressFor(const QString& settingsFile) const
 {
-    if (m_held)
-        return false;
-    const QString path = lockPathFor(settingsFile);
-    const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
-    if (taken == Take::HeldElsewhere)
-        return true;
-    if (taken == Take::Failed)
-        sayStartingAnyway();
-    return false;
+#ifdef Q_OS_WIN
+    // A named pipe of this user's (the mutex is the machine's): Qt makes it this user's alone.
+    QString name = lockNameFor(settingsFile);
+    name.chop(QStringLiteral(".lock").size());
+    return name + u'-' + qEnvironmentVariable("USERNAME") + QStringLiteral(".recall");
+#else
+    // Beside the lock, in the user's own closed folder.
+    QString path = lockPathFor(settingsFile);
+    if (path.isEmpty())
+        return {};
+    path.chop(QStringLiteral(".lock").size());
+    return path + QStringLiteral(".socket");
+#endif
+}
+
+RunningCopy SingleCopyGuard::runningCopy(const QString& settingsFile)
+{
+    if (!m_held) {
+        const QString path = lockPathFor(settingsFile);
+        const Take taken = path.isEmpty() ? Take::Failed : take(path, m_held);
+        if (taken == Take::HeldElsewhere)
+            return RunningCopy::OfThisUser;
+        if (taken == Take::HeldByAnotherUser)
+            return RunningCopy::Elsewhere;
+        if (taken == Take::Failed)
+            sayStartingAnyway();
+    }
+#ifndef Q_OS_WIN
+    if (!m_folderLock) {
+        auto lock = std::make_shared<SharedFolderLock>();
+        const QString folder = QFileInfo(canonicalSettingsPath(settingsFile)).absolutePath();
+        switch (lock->take(folder)) {
+        case SharedFolderLock::Take::Taken:
+            m_folderLock = std::move(lock);
+            break;
+        case SharedFolderLock::Take::HeldElsewhere:
+            return RunningCopy::Elsewhere;
+        case SharedFolderLock::Take::Failed:
+            break;
+        }
+    }
+#endif
+    return RunningCopy::None;
 }
 
 } // namespace sleevium

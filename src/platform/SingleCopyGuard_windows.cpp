@@ -36,9 +36,11 @@ SingleCopyGuard::Take SingleCopyGuard::take(const QString& path, std::unique_ptr
     }
     if (mutex)
         CloseHandle(mutex);
-    // Another user's copy made it, and its default security lets only that user open it.
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED)
+    if (error == ERROR_ALREADY_EXISTS)
         return Take::HeldElsewhere;
+    // Another user's copy made it, and its default security lets only that user open it.
+    if (error == ERROR_ACCESS_DENIED)
+        return Take::HeldByAnotherUser;
     return Take::Failed;
 }
 

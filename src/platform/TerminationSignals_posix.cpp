@@ -12,6 +12,9 @@ namespace sleevium {
 
 namespace {
 
+// A termination, the end of the terminal, and Ctrl+C in it.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 int pipeFds[2] = {-1, -1};
 
 void onSignal(int)
@@ -49,9 +52,9 @@ TerminationSignals::TerminationSignals(QObject* parent)
         return; // one instance per process
     if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    if (!installHandler(SIGTERM) || !installHandler(SIGHUP)) {
-        restoreDefault(SIGTERM);
-        restoreDefault(SIGHUP);
+    if (!installHandler(SIGTERM) || !installHandler(SIGHUP) || !installHandler(SIGINT)) {
+        for (const int signal : kSignals)
+            restoreDefault(signal);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
         pipeFds[0] = pipeFds[1] = -1;
@@ -66,8 +69,8 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_active)
         return;
-    restoreDefault(SIGTERM);
-    restoreDefault(SIGHUP);
+    for (const int signal : kSignals)
+        restoreDefault(signal);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     pipeFds[0] = pipeFds[1] = -1;

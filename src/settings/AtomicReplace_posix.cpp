@@ -20,6 +20,15 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// What a file system says when it has no such thing to do: FAT and exFAT keep no permission
+// bits (EPERM from the kernel, ENOSYS through FUSE), some network shares none either
+// (EOPNOTSUPP), and some offer no sync (EINVAL). Their saves go on without it.
+bool notOffered(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP ||
+           error == EINVAL;
+}
+
 // Makes a rename in the folder durable; the file's own data is synced before it.
 void syncFolder(const QString& folder)
 {
@@ -66,7 +75,8 @@ SettingsWriteResult replaceFileAtomically(const QString& path, const QByteArray&
     const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QString folder = QFileInfo(target).absolutePath();
 
-    // Made exclusively under the save's own name; the old file's permissions carry over.
+    // Made exclusively under the save's own name; the old file's permissions carry over where
+    // the file system keeps any.
     struct stat old = {};
     const bool hadFile = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     QByteArray temporary;
@@ -81,11 +91,11 @@ SettingsWriteResult replaceFileAtomically(const QString& path, const QByteArray&
     if (fd < 0)
         return {false, systemError(EEXIST)};
     QString error;
-    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0 && !notOffered(errno))
         error = systemError(errno);
     if (error.isEmpty())
         error = writeAll(fd, bytes);
-    if (error.isEmpty() && ::fsync(fd) != 0)
+    if (error.isEmpty() && ::fsync(fd) != 0 && !notOffered(errno))
         error = systemError(errno);
     if (::close(fd) != 0 && error.isEmpty())
         error = systemError(errno);

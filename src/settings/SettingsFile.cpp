@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace sleevium {
 
@@ -119,19 +120,54 @@ QByteArray SettingsFile::serialize(const CoverGeometryTable& table, QChar decima
     return out;
 }
 
-bool SettingsFile::read(CoverGeometryTable& table, QChar userSeparator) const
+SettingsFile::DiskState SettingsFile::diskState() const
 {
+    DiskState state;
     const QFileInfo info(path());
+    if (!info.exists() && !info.isSymLink())
+        return state;
+    state.kind = DiskState::Kind::NotRead;
     if (!info.isFile())
-        return false;
+        return state;
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return state;
     // The program's own file is under a kilobyte; a huge stray file is not read whole.
-    constexpr qint64 kEnough = 16 * 1024 * 1024;
-    const QByteArray bytes = file.read(kEnough);
-    parse(bytes, table, userSeparator);
-    return true;
+    state.bytes = file.read(kReadLimit);
+    state.size = file.size();
+    state.kind = DiskState::Kind::Read;
+    return state;
+}
+
+bool SettingsFile::read(CoverGeometryTable& table, QChar userSeparator, DiskState* state) const
+{
+    DiskState found = diskState();
+    const bool read = found.kind == DiskState::Kind::Read;
+    if (read)
+        parse(found.bytes, table, userSeparator);
+    if (state)
+        *state = std::move(found);
+    return read;
+}
+
+QString SettingsFile::whyTheFolderCannotBeWritten() const
+{
+    const QDir folder(m_dataFolder);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QFile probe(folder.filePath(
+            temporaryPrefix() +
+            QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
+                                     QChar(u'0'))));
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return {};
+        }
+        // Another copy's save in flight (or a killed one's) has that name: another name.
+        if (!QFileInfo(probe.fileName()).isFile())
+            return probe.errorString();
+    }
+    return {};
 }
 
 SettingsWriteResult SettingsFile::write(const CoverGeometryTable& table,

@@ -177,13 +177,15 @@ protected:
         return QStringLiteral("running without a visible window; its windows:") + states;
     }
 
-    // What the data folder holds besides the settings file.
+    // What the data folder holds besides the settings file and the lock every copy takes
+    // beside it.
     QStringList strayFiles() const
     {
         QStringList names =
             QDir(account.dataFolder())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         names.removeAll(SettingsFile::fileName());
+        names.removeAll(QStringLiteral(".sleevium.lock"));
         return names;
     }
 };

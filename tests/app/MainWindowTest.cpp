@@ -99,7 +99,8 @@ class MainWindowTest : public testing::Test {
 protected:
     QTemporaryDir documents;
     int endCount = 0;
-    bool anotherCopy = false;
+    RunningCopy runningCopy = RunningCopy::None;
+    QStringList recalled;
     QString documentsPath;
     std::unique_ptr<frm_Main> window;
 
@@ -119,7 +120,8 @@ protected:
     {
         window = std::make_unique<frm_Main>(MainWindowServices{
             [this] { return documentsPath; },
-            [this](const QString&) { return anotherCopy; },
+            [this](const QString&) { return runningCopy; },
+            [this](const QString& settingsFile) { recalled << settingsFile; },
             [this] { ++endCount; },
         });
         return *window;
@@ -191,33 +193,57 @@ TEST_F(MainWindowTest, StartUpTakesTheFileButLeavesTheLandscapeFlagClear)
     EXPECT_EQ(text("txt_CDY_B"), QStringLiteral("14"));
 }
 
-TEST_F(MainWindowTest, AFileNamedLikeTheFolderIsLeftAloneAndNothingIsSaved)
+// A failed save at the close offers Retry and Close; it says that changes are lost only when
+// there were some. A Retry once the way is free saves, making the folder as start-up would.
+TEST_F(MainWindowTest, AFailedSaveAtTheCloseOffersRetryAndClose)
 {
-    writeAll(dataFolder(), "not a folder");
-    frm_Main& w = load();
-    EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
-    EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
-    BoxSeen told;
-    int endsBeforeTheBoxWasAnswered = -1;
-    test::ModalDialogDriver driver([&](QWidget* dialog) {
-        endsBeforeTheBoxWasAnswered = endCount;
-        answer(&told, QMessageBox::Ok)(dialog);
-    });
-    w.close();
-    EXPECT_EQ(driver.handledCount(), 1);
-    EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
-    EXPECT_EQ(told.caption, test::kTitle);
-    EXPECT_EQ(told.icon, QMessageBox::Warning);
-    EXPECT_EQ(told.buttons, QMessageBox::Ok);
-    const QString path = QDir::toNativeSeparators(settingsFile());
-    EXPECT_TRUE(told.text.startsWith(
-        QStringLiteral("The settings could not be saved to \"%1\": ").arg(path)))
-        << told.text.toStdString();
-    EXPECT_TRUE(told.text.endsWith(
-        QStringLiteral(". The positions and sizes changed since the last start are lost.")))
-        << told.text.toStdString();
-    EXPECT_EQ(endCount, 1);
-    EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited, then Retry" : "unchanged, then Close");
+        writeAll(dataFolder(), "not a folder");
+        endCount = 0;
+        frm_Main& w = load();
+        EXPECT_TRUE(QFileInfo(dataFolder()).isFile());
+        EXPECT_EQ(text("txtSize1h"), QStringLiteral("12.1"));
+        if (edited)
+            QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+        std::vector<BoxSeen> told;
+        int endsBeforeTheBoxWasAnswered = -1;
+        test::ModalDialogDriver driver([&](QWidget* dialog) {
+            endsBeforeTheBoxWasAnswered = endCount;
+            told.emplace_back();
+            if (edited && told.size() == 1) {
+                // The user clears the way, then retries.
+                QFile::remove(dataFolder());
+                answer(&told.back(), QMessageBox::Retry)(dialog);
+            } else {
+                answer(&told.back(), QMessageBox::Close)(dialog);
+            }
+        });
+        w.close();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(endsBeforeTheBoxWasAnswered, 0);
+        EXPECT_EQ(told[0].caption, test::kTitle);
+        EXPECT_EQ(told[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(told[0].buttons, QMessageBox::Retry | QMessageBox::Close);
+        EXPECT_EQ(told[0].defaultButton, QMessageBox::Retry);
+        const QString path = QDir::toNativeSeparators(settingsFile());
+        EXPECT_TRUE(told[0].text.startsWith(
+            QStringLiteral("The settings could not be saved to \"%1\": ").arg(path)))
+            << told[0].text.toStdString();
+        EXPECT_EQ(told[0].text.endsWith(QStringLiteral(
+                      ". The positions and sizes changed since the last start are lost.")),
+                  edited)
+            << told[0].text.toStdString();
+        EXPECT_EQ(endCount, 1);
+        if (edited) {
+            EXPECT_EQ(readAll(settingsFile()).left(6), QByteArray("12.15\r"));
+        } else {
+            EXPECT_EQ(readAll(dataFolder()), QByteArray("not a folder"));
+        }
+        window.reset();
+        QDir(dataFolder()).removeRecursively();
+        QFile::remove(dataFolder());
+    }
 }
 
 TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
@@ -227,13 +253,35 @@ TEST_F(MainWindowTest, NoDocumentsFolderStartsOnDefaultsAndStillEnds)
     EXPECT_TRUE(w.dataFolder().isEmpty());
     EXPECT_EQ(text("txt_CDX_A"), QStringLiteral("2.54"));
     BoxSeen told;
-    test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+    test::ModalDialogDriver driver(answer(&told, QMessageBox::Close));
     w.close();
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_EQ(told.text, QStringLiteral("The settings could not be saved: there is no folder to "
-                                        "keep them in. The positions and sizes changed since "
-                                        "the last start are lost."));
+                                        "keep them in."));
     EXPECT_EQ(endCount, 1);
+}
+
+// Where nothing can be saved, the window says so once it is shown, before anything is edited;
+// once only.
+TEST_F(MainWindowTest, TheStartWarnsOnceWhenNothingCanBeSaved)
+{
+    writeAll(dataFolder(), "not a folder");
+    frm_Main& w = load();
+    BoxSeen told;
+    test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.handledCount() == 1; }));
+    EXPECT_EQ(told.caption, test::kTitle);
+    EXPECT_EQ(told.icon, QMessageBox::Warning);
+    EXPECT_EQ(told.text, QStringLiteral("Sleevium cannot save its settings in \"%1\": it is not "
+                                        "a folder. Positions and sizes changed now will be lost "
+                                        "when Sleevium closes.")
+                             .arg(QDir::toNativeSeparators(dataFolder())));
+    w.hide();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(endCount, 0);
 }
 
 // Takes the Quit event away from the application once the window has seen it: Qt's own
@@ -286,16 +334,35 @@ TEST_F(MainWindowTest, ATerminationWhileAFailedSaveIsToldEndsAtOnce)
     EXPECT_EQ(endCount, 1);
 }
 
+// A copy of this user's is asked for its window, silently; one of another user's (or on
+// another computer) cannot be, and a box says why this one ends.
 TEST_F(MainWindowTest, AnotherCopyRunningEndsBeforeAnythingIsShown)
 {
-    anotherCopy = true;
-    frm_Main& w = create();
-    EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
-    EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "the folder comes before the check";
-    EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
-    EXPECT_TRUE(w.windowTitle().isEmpty());
-    EXPECT_FALSE(QFile::exists(settingsFile()));
-    EXPECT_EQ(endCount, 0) << "the caller ends the program";
+    for (const RunningCopy other : {RunningCopy::OfThisUser, RunningCopy::Elsewhere}) {
+        const bool mine = other == RunningCopy::OfThisUser;
+        SCOPED_TRACE(mine ? "this user's" : "elsewhere");
+        runningCopy = other;
+        recalled.clear();
+        BoxSeen told;
+        test::ModalDialogDriver driver(answer(&told, QMessageBox::Ok));
+        frm_Main& w = create();
+        EXPECT_EQ(w.frm_Main_Load(), frm_Main::LoadResult::EndProgram);
+        EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "the folder comes before the check";
+        EXPECT_EQ(child<QComboBox>("cmb_TypeA")->count(), 0);
+        EXPECT_TRUE(w.windowTitle().isEmpty());
+        EXPECT_FALSE(QFile::exists(settingsFile()));
+        EXPECT_EQ(endCount, 0) << "the caller ends the program";
+        EXPECT_EQ(recalled, mine ? QStringList{settingsFile()} : QStringList());
+        EXPECT_EQ(driver.handledCount(), mine ? 0 : 1);
+        if (!mine) {
+            EXPECT_EQ(told.caption, test::kTitle);
+            EXPECT_EQ(told.text,
+                      QStringLiteral("Sleevium is already running with the settings file \"%1\" "
+                                     "for another user or on another computer. Only one copy at a "
+                                     "time can keep its settings there, so this one ends.")
+                          .arg(QDir::toNativeSeparators(settingsFile())));
+        }
+    }
 }
 
 // A save cut short by a kill leaves its temporary file; the next start removes exactly
@@ -328,11 +395,11 @@ TEST_F(MainWindowTest, StartUpRemovesOnlyTheSavesOwnLeftovers)
 
     // A second copy must not touch the first copy's save in flight.
     ASSERT_NO_FATAL_FAILURE(plant());
-    anotherCopy = true;
+    runningCopy = RunningCopy::OfThisUser;
     EXPECT_EQ(create().frm_Main_Load(), frm_Main::LoadResult::EndProgram);
     EXPECT_TRUE(QFile::exists(dataFolder() + u'/' + leftover));
 
-    anotherCopy = false;
+    runningCopy = RunningCopy::None;
     load();
     EXPECT_FALSE(QFile::exists(dataFolder() + u'/' + leftover));
     for (const QString& name : kept)
@@ -359,6 +426,108 @@ TEST_F(MainWindowTest, CloseStoresThePathWritesTheFileAndEndsOnce)
     // A later close request (the reset after a signal, say) ends nothing twice.
     w.close();
     EXPECT_EQ(endCount, 1);
+}
+
+// Something else wrote the settings file since the start (another program, a copy that got
+// past the lock): the close asks before writing over it; an unattended end keeps it. The same
+// bytes written again are no change.
+struct ChangedFileCase {
+    const char* name;
+    QByteArray (*theirs)();
+    bool unattended;
+    const char* answer; // the button pressed, or null where nothing may be asked
+    bool overwritten;
+};
+
+void PrintTo(const ChangedFileCase& c, std::ostream* os) { *os << c.name; }
+
+QByteArray otherProgramsFile() { return QByteArrayLiteral("7.5\r\n8.5\r\n"); }
+
+class ChangedFile : public MainWindowTest, public testing::WithParamInterface<ChangedFileCase> {};
+
+TEST_P(ChangedFile, IsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const ChangedFileCase& c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    writeAll(settingsFile(), defaultFileBytes());
+    frm_Main& w = load();
+    QTest::keyClicks(child<QLineEdit>("txt_CDX_B"), QStringLiteral("5"));
+    const QByteArray theirs = c.theirs();
+    writeAll(settingsFile(), theirs);
+
+    QString asked;
+    QStringList buttons;
+    test::ModalDialogDriver driver([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (c.answer && button->text() == QLatin1String(c.answer))
+                button->click();
+        }
+    });
+    if (c.unattended)
+        w.closeUnattended();
+    else
+        w.close();
+    EXPECT_EQ(driver.handledCount(), c.answer ? 1 : 0);
+    if (c.answer) {
+        EXPECT_EQ(asked, QStringLiteral("The settings file was changed by another program since "
+                                        "Sleevium started: \"%1\". Overwrite it with the "
+                                        "positions and sizes of this window, or keep the file as "
+                                        "it is?")
+                             .arg(QDir::toNativeSeparators(settingsFile())));
+        EXPECT_EQ(buttons.size(), 2);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Overwrite it")));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Keep the file as it is")));
+    }
+    EXPECT_EQ(endCount, 1);
+    CoverGeometryTable edited;
+    CoverGeometryDefaults::resetToDefaults(edited);
+    edited.entry(A::Cover2X, 1) = GeometryEntry::text(QStringLiteral("2.545"));
+    EXPECT_EQ(readAll(settingsFile()),
+              c.overwritten ? SettingsFile::serialize(edited, u'.') : theirs);
+    EXPECT_EQ(storedValue(QStringLiteral("Default/Path")), QDir::currentPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ChangedFile,
+    testing::Values(ChangedFileCase{"Overwrite", otherProgramsFile, false, "Overwrite it", true},
+                    ChangedFileCase{"Keep", otherProgramsFile, false, "Keep the file as it is",
+                                    false},
+                    ChangedFileCase{"Unattended", otherProgramsFile, true, nullptr, false},
+                    ChangedFileCase{"TheSameBytesAgain", [] { return defaultFileBytes(); }, false,
+                                    nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The data folder removed or renamed while the program ran: the close makes it again, as
+// start-up would, and saves there without a word.
+TEST_F(MainWindowTest, AFolderGoneWhileRunningIsMadeAgainAtTheClose)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        writeAll(settingsFile(), defaultFileBytes());
+        endCount = 0;
+        frm_Main& w = load();
+        QTest::keyClicks(child<QLineEdit>("txtSize1h"), QStringLiteral("5"));
+        const QString elsewhere = documents.filePath(QStringLiteral("Renamed"));
+        if (renamed)
+            ASSERT_TRUE(QDir().rename(dataFolder(), elsewhere));
+        else
+            ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        test::ModalDialogDriver driver(&test::ModalDialogDriver::reject);
+        w.close();
+        EXPECT_EQ(driver.handledCount(), 0) << qPrintable(driver.unexpectedDialogs().join(u' '));
+        EXPECT_EQ(endCount, 1);
+        EXPECT_EQ(readAll(settingsFile()).left(7), QByteArray("12.15\r\n"));
+        if (renamed) {
+            EXPECT_EQ(readAll(elsewhere + QStringLiteral("/sleevium.slv")), defaultFileBytes());
+        }
+        window.reset();
+        QDir(elsewhere).removeRecursively();
+    }
 }
 
 TEST_F(MainWindowTest, ExitEndsWithoutWritingAnything)

@@ -97,9 +97,11 @@ protected:
         jobsBefore = scheduler->jobCount();
         filesBefore = int(scheduler->waitForJobFiles().size());
         ASSERT_TRUE(documents.isValid());
-        window = std::make_unique<frm_Main>(MainWindowServices{[this] { return documents.path(); },
-                                                               [](const QString&) { return false; },
-                                                               [this] { ++ends; }});
+        window = std::make_unique<frm_Main>(
+            MainWindowServices{[this] { return documents.path(); },
+                               [](const QString&) { return RunningCopy::None; },
+                               {},
+                               [this] { ++ends; }});
         ASSERT_EQ(window->frm_Main_Load(), frm_Main::LoadResult::Show);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -282,9 +284,11 @@ TEST_F(PrintFromWindow, AClosingWindowSavesAndWithdrawsThePrintBeingSent)
         EXPECT_EQ(scheduler->jobCount(), jobsBefore);
         // Ended, as far as this test's program goes: the next round starts another window.
         window->printService().setSendingObserver({});
-        window = std::make_unique<frm_Main>(MainWindowServices{[this] { return documents.path(); },
-                                                               [](const QString&) { return false; },
-                                                               [this] { ++ends; }});
+        window = std::make_unique<frm_Main>(
+            MainWindowServices{[this] { return documents.path(); },
+                               [](const QString&) { return RunningCopy::None; },
+                               {},
+                               [this] { ++ends; }});
         ASSERT_EQ(window->frm_Main_Load(), frm_Main::LoadResult::Show);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

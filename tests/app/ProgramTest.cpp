@@ -4,6 +4,8 @@
 // own HOME, XDG folders and working directory.
 
 #include "CupsScheduler.h"
+#include "FuseMount.h"
+#include "HostileFiles.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -18,14 +20,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -86,10 +94,13 @@ protected:
     }
 
     std::unique_ptr<QProcess> launchWith(const QProcessEnvironment& env, const QString& workDir,
-                                         const QStringList& wrapper = {})
+                                         const QStringList& wrapper = {},
+                                         const std::function<void()>& inTheChild = {})
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        if (inTheChild)
+            process->setChildProcessModifier(inTheChild);
         process->setWorkingDirectory(workDir);
         if (wrapper.isEmpty())
             process->start(test::programPath(), {});
@@ -193,17 +204,66 @@ protected:
         return {};
     }
 
-    // Answers a message box with Return (its one button, OK) and waits until it is gone.
-    void answerMessageBox(QProcess& process, const QString& box, const QString& main)
+    // Answers a message box with a key and waits until it is gone: Return presses its default
+    // button (OK where it has only that), Escape its Close.
+    void answerMessageBox(QProcess& process, const QString& box, const QString& main,
+                          const QString& key = QStringLiteral("Return"))
     {
         ASSERT_TRUE(display.activate(box));
-        ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+        ASSERT_TRUE(display.sendKeys({key}));
         const auto gone = display.waitForWindowsWhere(
             process.processId(), kTitle, [&](const QStringList& w) { return !w.contains(box); });
         ASSERT_TRUE(gone.has_value()) << "the message box stayed";
         if (process.state() == QProcess::Running && !main.isEmpty()) {
             ASSERT_TRUE(display.activate(main));
         }
+    }
+
+    // Closes a failed save's box with its Close button (Escape): the program then ends.
+    void answerWithClose(QProcess& process, const QString& box)
+    {
+        answerMessageBox(process, box, {}, QStringLiteral("Escape"));
+    }
+
+    // The main window and the box that comes over it at start-up when nothing can be saved:
+    // the box is the window the other one is transient for. Empty when they do not come.
+    std::pair<QString, QString> mainWindowAndStartWarning(QProcess& process)
+    {
+        const QStringList windows = display.waitForWindows(process.processId(), kTitle, 2);
+        if (windows.size() != 2)
+            return {};
+        const auto transient = [&](const QString& window) {
+            return display
+                .run(QStringLiteral("xprop"),
+                     {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+                .output.contains(QStringLiteral("window id #"));
+        };
+        if (transient(windows[0]) == transient(windows[1]))
+            return {};
+        return transient(windows[0]) ? std::pair{windows[1], windows[0]}
+                                     : std::pair{windows[0], windows[1]};
+    }
+
+    // Gives the account to nobody, so that what root makes closed (a file of root's with mode
+    // 0600, a folder with mode 0555) is closed to the program run as nobody.
+    bool giveAccountToNobody() const
+    {
+        QProcess chown;
+        chown.start(QStringLiteral("chown"),
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
+        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
+               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
+                                                         QFile::ReadOther | QFile::ExeOther);
+    }
+
+    // Runs the program as nobody when the test runs as root (see giveAccountToNobody).
+    static QStringList asNobodyWhenRoot()
+    {
+        if (::geteuid() != 0)
+            return {};
+        return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                QStringLiteral("--")};
     }
 
     static void expectCleanExit(QProcess& process)
@@ -332,7 +392,8 @@ TEST_F(ProgramTest, AValueBelowOneUnderTheDecimalCommaSurvivesTwoStarts)
 
 TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    // SIGINT: Ctrl+C in the terminal the program was started from.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         QFile::remove(account.settingsFile());
         auto app = launch();
@@ -344,6 +405,57 @@ TEST_F(ProgramTest, TerminationBySignalSavesLikeAClose)
         expectCleanExit(*app);
         EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
     }
+}
+
+// The display connection lost under the program: its X client killed (as xdotool windowkill
+// and xkill do), then the X server ended. Qt ends the program then; the edit is saved first,
+// from the geometry table, as at a termination.
+TEST_F(ProgramTest, ALostDisplaySavesBeforeTheEnd)
+{
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the server ends" : "the client is killed");
+        QFile::remove(account.settingsFile());
+        QFile::remove(account.storeFile());
+        auto app = launch(serverEnds ? 2 : 1);
+        const QString main = mainWindow(*app);
+        ASSERT_FALSE(main.isEmpty());
+        typeIntoFirstSizeBox(serverEnds ? QStringLiteral("9") : QStringLiteral("8"));
+        waitUntilKeysAreSeen(*app, main);
+        if (serverEnds)
+            display.endServer();
+        else
+            ASSERT_TRUE(
+                display.run(QStringLiteral("xdotool"), {QStringLiteral("windowkill"), main}).ok);
+        ASSERT_TRUE(app->waitForFinished(kExitWaitMs)) << "the program did not end";
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << "Qt's own end, not a crash";
+        EXPECT_TRUE(app->readAllStandardError().contains("The X11 connection broke"));
+        EXPECT_EQ(firstLine(readAll(account.settingsFile())), serverEnds ? "9" : "8");
+        EXPECT_EQ(account.stored(QStringLiteral("Default/Path")),
+                  account.workDir(serverEnds ? 2 : 1));
+    }
+}
+
+// Standard error a pipe nobody reads any more (the terminal's reader gone) while the store
+// cannot be written: the close's line about it must not end the program before it saves.
+TEST_F(ProgramTest, AClosedStandardErrorDoesNotStopTheSave)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account.storeFile()).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(account.storeFile()).constData(), 0600), 0);
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    auto app = launchWith(environmentOf(account), account.workDir(1), {},
+                          [writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+    ::close(writeEnd);
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    const QString box = closeAndWaitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box: ended by the closed stderr?";
+    answerWithClose(*app, box);
+    expectCleanExit(*app);
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
 }
 
 // Built only where libSM and libICE are there.
@@ -374,6 +486,54 @@ TEST_F(ProgramTest, TheEndOfTheSessionSavesButACheckpointDoesNot)
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 #endif
+
+// A second start of the same user's brings the first one's window back from the task bar and
+// focuses it, and ends at once writing nothing. What else reaches the first copy's socket
+// changes nothing.
+TEST_F(ProgramTest, ASecondStartBringsTheWindowBack)
+{
+    auto first = launch();
+    const QString main = mainWindow(*first);
+    ASSERT_FALSE(main.isEmpty());
+    const qint64 pid = first->processId();
+    const auto visible = [&] {
+        return display
+            .waitForWindowsWhere(
+                pid, kTitle, [](const QStringList&) { return true; }, 0)
+            .value_or(QStringList());
+    };
+    ASSERT_TRUE(display
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowminimize"), QStringLiteral("--sync"), main})
+                    .ok);
+    ASSERT_TRUE(visible().isEmpty()) << "not minimised";
+
+    QLocalSocket stranger;
+    stranger.connectToServer(SingleCopyGuard().recallAddressFor(account.settingsFile()));
+    ASSERT_TRUE(stranger.waitForConnected(kExitWaitMs)) << "the first copy does not listen";
+    stranger.write(QByteArray(4096, 'x'));
+    ASSERT_TRUE(stranger.waitForBytesWritten(kExitWaitMs));
+    // Dropped by the first copy, which looked at what came.
+    EXPECT_TRUE(stranger.state() == QLocalSocket::UnconnectedState ||
+                stranger.waitForDisconnected(kExitWaitMs));
+    EXPECT_TRUE(visible().isEmpty()) << "brought back by a stranger";
+
+    auto second = launch();
+    expectCleanExit(*second);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second->readAllStandardError().isEmpty());
+    EXPECT_FALSE(QFile::exists(account.settingsFile()));
+    EXPECT_FALSE(QFile::exists(account.storeFile()));
+    EXPECT_EQ(display.waitForWindows(pid, kTitle), QStringList{main}) << "not brought back";
+    QString active;
+    for (int look = 0; look < 100 && active != main; ++look) {
+        active = display.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).output;
+        if (active != main)
+            QThread::msleep(50);
+    }
+    EXPECT_EQ(active, main) << "not focused";
+    closeAndExpectCleanExit(*first);
+}
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceAndTheFirstRunsOn)
 {
@@ -427,6 +587,52 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhateverTheRuntimeFolder)
     EXPECT_EQ(readAll(other.settingsFile()), defaultFileBytes());
 }
 
+// Two users whose documents folder is one shared folder: one copy at a time writes the file. The
+// second user's copy says why it ends (it cannot bring the other user's window back) and writes
+// nothing.
+TEST_F(ProgramTest, OneCopyPerSettingsFileWhoeverRunsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a copy as another user needs root";
+    // A data folder both may write.
+    const QString shared = account.path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/Sleevium")));
+    for (const QString& folder : {shared, shared + QStringLiteral("/Sleevium")})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    // The way there is open to the other user too.
+    ASSERT_TRUE(QFile::setPermissions(account.root(),
+                                      QFile::permissions(account.root()) | QFile::ExeOther));
+    Account other;
+    ASSERT_TRUE(other.isValid());
+    for (const Account* user : {&account, &other}) {
+        ASSERT_TRUE(test::writeFile(user->config() + QStringLiteral("/user-dirs.dirs"),
+                                    "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(shared) + "\"\n"));
+    }
+    QProcess chown;
+    chown.start(QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), other.root()});
+    ASSERT_TRUE(chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0);
+    ASSERT_TRUE(QFile::setPermissions(other.root(), QFile::permissions(other.root()) |
+                                                        QFile::ReadOther | QFile::ExeOther));
+
+    auto first = launch();
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    auto second = launchWith(environmentOf(other), other.workDir(1), asNobodyWhenRoot());
+    // Its one window is the box: no main window comes.
+    const QStringList windows = display.waitForWindows(second->processId(), kTitle);
+    ASSERT_EQ(windows.size(), 1) << "no box";
+    answerMessageBox(*second, windows.first(), {});
+    expectCleanExit(*second);
+    const QString settings = shared + QStringLiteral("/Sleevium/sleevium.slv");
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_FALSE(QFile::exists(other.storeFile()));
+
+    EXPECT_EQ(first->state(), QProcess::Running);
+    ASSERT_FALSE(mainWindow(*first).isEmpty());
+    closeAndExpectCleanExit(*first);
+    EXPECT_EQ(readAll(settings), defaultFileBytes());
+}
+
 TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
 {
     auto killed = launch();
@@ -442,30 +648,123 @@ TEST_F(ProgramTest, ALockLeftByAKilledCopyDoesNotBlock)
     EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
 }
 
-TEST_F(ProgramTest, AFileWhereTheFolderWouldBeIsLeftAlone)
-{
-    ASSERT_TRUE(QDir().mkpath(account.documents()));
+// Where nothing can be saved, a box says so once the window is there, before anything is
+// edited; the close says it again, and Close ends the program.
+class UnusableSavePlace;
+
+struct UnusableCase {
+    const char* name;
+    // Makes the place unusable, with the wrapper to run the program in; false when it cannot
+    // be made here.
+    bool (*make)(UnusableSavePlace& test, QStringList& wrapper);
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableSavePlace : public ProgramTest, public testing::WithParamInterface<UnusableCase> {
+public:
+    using ProgramTest::account;
+    using ProgramTest::asNobodyWhenRoot;
+    using ProgramTest::extraEnvironment;
+    using ProgramTest::giveAccountToNobody;
+
+    // Nobody's closed folders and the deep home go with the account.
+    void TearDown() override
     {
-        QFile blocker(account.dataFolder());
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.write("mine");
+        for (const QString& folder : {account.home(), account.dataFolder()})
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        test::runTool(QStringLiteral("rm"),
+                      {QStringLiteral("-rf"), account.path(QString(200, u'd'))}, kExitWaitMs);
     }
-    auto app = launch();
-    const QString main = mainWindow(*app);
-    ASSERT_FALSE(main.isEmpty());
-    // The user closed the window: a message box says the settings were not saved, and the
-    // program ends once it is answered.
-    const QString box = closeAndWaitForMessageBox(*app, main);
-    ASSERT_FALSE(box.isEmpty()) << "no message box";
-    EXPECT_EQ(app->state(), QProcess::Running);
-    answerMessageBox(*app, box, {});
-    expectCleanExit(*app);
-    EXPECT_TRUE(QFileInfo(account.dataFolder()).isFile());
-    EXPECT_EQ(readAll(account.dataFolder()), "mine");
-    // One line at start (no folder) and one at the close (nothing saved).
-    EXPECT_EQ(app->readAllStandardError().count('\n'), 2);
-    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
+};
+
+// Folders with more characters than a path may have (4,446), made one part at a time.
+QString deepHome(const QString& root)
+{
+    const QString part = QString(200, u'd');
+    QByteArray made = QFile::encodeName(root);
+    int fd = ::open(made.constData(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; fd >= 0 && i < 22; ++i) {
+        const QByteArray name = QFile::encodeName(part);
+        ::mkdirat(fd, name.constData(), 0755);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        made += '/' + name;
+    }
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return QFile::decodeName(made);
 }
+
+TEST_P(UnusableSavePlace, IsToldAtTheStartAndAgainAtTheClose)
+{
+    QStringList wrapper;
+    ASSERT_TRUE(GetParam().make(*this, wrapper)) << "the place could not be made";
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {}, wrapper);
+    const auto [main, warning] = mainWindowAndStartWarning(*app);
+    ASSERT_FALSE(main.isEmpty()) << "no window with a warning over it";
+    answerMessageBox(*app, warning, main);
+    typeIntoFirstSizeBox(QStringLiteral("9"));
+    const QString box = closeAndWaitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box at the close";
+    answerWithClose(*app, box);
+    expectCleanExit(*app);
+    // A line for the start, then the close's (the store's first where it fails too).
+    const QByteArray stderrBytes = app->readAllStandardError();
+    SCOPED_TRACE(stderrBytes.right(3000).constData());
+    const QList<QByteArray> errors = stderrBytes.split('\n');
+    ASSERT_GE(errors.size(), 2);
+    EXPECT_TRUE(errors[0].endsWith("using the default settings") ||
+                errors[0].endsWith("the settings will not be saved"))
+        << errors[0].constData();
+    EXPECT_TRUE(std::any_of(errors.begin() + 1, errors.end(), [](const QByteArray& line) {
+        return line.startsWith("sleevium: settings not saved to ");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnusableSavePlace,
+    testing::Values(UnusableCase{"AFileWhereTheFolderWouldBe",
+                                 [](UnusableSavePlace& t, QStringList&) {
+                                     const test::TestAccount& a = t.account;
+                                     QFile blocker(a.dataFolder());
+                                     return QDir().mkpath(a.documents()) &&
+                                            blocker.open(QIODevice::WriteOnly) &&
+                                            blocker.write("mine") == 4;
+                                 }},
+                    UnusableCase{"AReadOnlyHome",
+                                 [](UnusableSavePlace& t, QStringList& wrapper) {
+                                     const test::TestAccount& a = t.account;
+                                     if (::geteuid() == 0 && !t.giveAccountToNobody())
+                                         return false;
+                                     wrapper = UnusableSavePlace::asNobodyWhenRoot();
+                                     return ::chmod(QFile::encodeName(a.home()).constData(),
+                                                    0555) == 0;
+                                 }},
+                    UnusableCase{"AReadOnlyDataFolder",
+                                 [](UnusableSavePlace& t, QStringList& wrapper) {
+                                     const test::TestAccount& a = t.account;
+                                     if (!QDir().mkpath(a.dataFolder()))
+                                         return false;
+                                     if (::geteuid() == 0 && !t.giveAccountToNobody())
+                                         return false;
+                                     wrapper = UnusableSavePlace::asNobodyWhenRoot();
+                                     return ::chmod(QFile::encodeName(a.dataFolder()).constData(),
+                                                    0555) == 0;
+                                 }},
+                    UnusableCase{"APathTooLong",
+                                 [](UnusableSavePlace& t, QStringList&) {
+                                     const QString home = deepHome(t.account.root());
+                                     if (home.isEmpty())
+                                         return false;
+                                     t.extraEnvironment.insert(QStringLiteral("HOME"), home);
+                                     t.extraEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                                                               home + QStringLiteral("/.config"));
+                                     return true;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file-size limit below the file's size: the save fails like on a full disk, the old
 // file stays, the close says so once and the program ends normally.
@@ -487,7 +786,7 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     typeIntoFirstSizeBox(QStringLiteral("9"));
     const QString box = closeAndWaitForMessageBox(*app, main);
     ASSERT_FALSE(box.isEmpty()) << "no message box";
-    answerMessageBox(*app, box, {});
+    answerWithClose(*app, box);
     expectCleanExit(*app);
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
@@ -516,7 +815,8 @@ TEST_F(ProgramTest, AFailedSaveAtAnUnattendedEndGoesToStderrOnly)
         if (sessionEnd) {
             ASSERT_TRUE(session.waitForClient()) << "the program did not join the session";
         }
-        ASSERT_FALSE(mainWindow(*app).isEmpty());
+        // The end comes while the start's warning is still up.
+        ASSERT_FALSE(mainWindowAndStartWarning(*app).first.isEmpty());
         if (sessionEnd) {
             ASSERT_TRUE(session.saveYourself(true));
             session.die();
@@ -741,6 +1041,132 @@ TEST_F(ProgramTest, ResetAnsweredNoThenYes)
     EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir(1));
 }
 
+// Memory that runs out while a chosen picture is loaded (the address space limited to 1 GiB,
+// a picture whose decode needs almost all of it): the picture is refused with a message and
+// the program goes on.
+TEST_F(ProgramTest, APictureTooLargeForTheMemoryLeftIsRefusedAndTheProgramGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    const QString picture = account.path(QStringLiteral("deep.png"));
+    ASSERT_TRUE(test::writeFile(picture, test::pngOfZeros(11585, 11585, 16, 6)));
+    // What the window tells, on stderr too.
+    extraEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                            QStringLiteral("sleevium.app.info=true"));
+    auto app = launch(1, QStringLiteral("C.UTF-8"), {},
+                      {QStringLiteral("prlimit"), QStringLiteral("--as=%1").arg(qint64(1) << 30),
+                       QStringLiteral("--")});
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+    ASSERT_EQ(display.waitForWindows(app->processId(), QStringLiteral("Open")).size(), 1)
+        << "no open dialog";
+    ASSERT_TRUE(display.typeText(picture));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    const QString box = waitForMessageBox(*app, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message for the refused picture";
+    answerMessageBox(*app, box, main);
+    EXPECT_EQ(app->state(), QProcess::Running);
+    closeAndExpectCleanExit(*app);
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
+    EXPECT_TRUE(app->readAllStandardError().contains(
+        "told: The picture \"" + QFile::encodeName(picture) +
+        "\" was not loaded: not enough memory. The cover keeps its picture."));
+}
+
+// --- Files that never answer -------------------------------------------------------------
+
+// A picture on a file system whose reads never answer (a FUSE mount of the tests' own): the
+// window is not held by it. The window takes no input while it waits; a box offers Cancel
+// once the read has sent nothing for the stall time; a close or a termination during the read
+// saves and ends at once, leaving the read behind.
+enum class StalledEnd { CancelInTheBox, CloseDuringTheRead, TerminationDuringTheRead };
+
+const char* nameOf(StalledEnd end)
+{
+    switch (end) {
+    case StalledEnd::CancelInTheBox:
+        return "CancelInTheBox";
+    case StalledEnd::CloseDuringTheRead:
+        return "CloseDuringTheRead";
+    case StalledEnd::TerminationDuringTheRead:
+        break;
+    }
+    return "TerminationDuringTheRead";
+}
+
+void PrintTo(StalledEnd end, std::ostream* os) { *os << nameOf(end); }
+
+class StalledRead : public ProgramTest, public testing::WithParamInterface<StalledEnd> {};
+
+TEST_P(StalledRead, HoldsNeitherTheWindowNorItsEnd)
+{
+    if (const QString why = test::FuseMount::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    const StalledEnd end = GetParam();
+    const QString backing = account.path(QStringLiteral("backing"));
+    const QString share = account.path(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(backing) && QDir().mkpath(share));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(backing + QStringLiteral("/stall.png")));
+    test::FuseMount mount;
+    ASSERT_TRUE(mount.mount(backing, share, {{}, QStringLiteral("stall.png")}))
+        << qPrintable(mount.errorString());
+    // The box comes at once where it is wanted, never where the end is.
+    extraEnvironment.insert(QStringLiteral("SLEEVIUM_STALLED_READ_MS"),
+                            end == StalledEnd::CancelInTheBox ? QStringLiteral("200")
+                                                              : QStringLiteral("600000"));
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer stops every thread before its check at the exit, and cannot stop one the
+    // file system holds: the process would never end. No leak check here.
+    extraEnvironment.insert(QStringLiteral("LSAN_OPTIONS"), qEnvironmentVariable("LSAN_OPTIONS") +
+                                                                QStringLiteral(":detect_leaks=0"));
+#endif
+
+    auto app = launch();
+    const QString main = mainWindow(*app);
+    ASSERT_FALSE(main.isEmpty());
+    typeIntoFirstSizeBox(QStringLiteral("8"));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+    const QStringList dialogs = display.waitForWindows(app->processId(), QStringLiteral("Open"));
+    ASSERT_EQ(dialogs.size(), 1) << "no open dialog";
+    ASSERT_TRUE(display.typeText(share + QStringLiteral("/stall.png")));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(mount.waitForStalledRead(kExitWaitMs)) << "the picture was not read";
+
+    switch (end) {
+    case StalledEnd::CancelInTheBox: {
+        // Typed while the window waits: taken by nobody.
+        ASSERT_TRUE(display.sendKeys({QStringLiteral("9")}));
+        const QString box = waitForMessageBox(*app, main);
+        ASSERT_FALSE(box.isEmpty()) << "no box for the stalled read";
+        answerMessageBox(*app, box, main, QStringLiteral("Escape"));
+        EXPECT_EQ(app->state(), QProcess::Running);
+        closeAndExpectCleanExit(*app);
+        break;
+    }
+    case StalledEnd::CloseDuringTheRead:
+        closeByWindowManager();
+        expectCleanExit(*app);
+        break;
+    case StalledEnd::TerminationDuringTheRead:
+        ::kill(pid_t(app->processId()), SIGTERM);
+        expectCleanExit(*app);
+        break;
+    }
+    EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
+    // The dialog's folder is the chosen file's, read or not.
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StalledRead,
+                         testing::Values(StalledEnd::CancelInTheBox, StalledEnd::CloseDuringTheRead,
+                                         StalledEnd::TerminationDuringTheRead),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
 // --- Broken settings files and stores --------------------------------------------------
 
 // What sleevium.slv and Sleevium.conf may hold or be when something else wrote them; each
@@ -808,17 +1234,6 @@ mode_t typeOf(const QString& path)
 
 class BrokenSettings : public ProgramTest, public testing::WithParamInterface<BrokenCase> {
 protected:
-    // Gives the account to nobody, so that a file of root's with mode 0600 is unreadable.
-    bool giveAccountToNobody() const
-    {
-        QProcess chown;
-        chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
-        return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
-               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
-                                                         QFile::ReadOther | QFile::ExeOther);
-    }
-
     // Plants the damage under the name; the device node is the test's own.
     void plant(const std::string& kind, const QString& target, bool store)
     {
@@ -871,9 +1286,7 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
     QStringList wrapper;
     if (kind == "unreadable file" && ::geteuid() == 0) {
         ASSERT_TRUE(giveAccountToNobody());
-        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
-                   QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
-                   QStringLiteral("--")};
+        wrapper = asNobodyWhenRoot();
     }
     ASSERT_NO_FATAL_FAILURE(plant(kind, account.settingsFile(), false));
     ASSERT_NO_FATAL_FAILURE(plant(kind, account.storeFile(), true));
@@ -898,7 +1311,7 @@ TEST_P(BrokenSettings, StartsAndClosesGivingDefaultsToWhatIsNoNumber)
         const QString box = closeAndWaitForMessageBox(*app, window);
         told = !box.isEmpty();
         if (told)
-            answerMessageBox(*app, box, {});
+            answerWithClose(*app, box);
     }
     if (told)
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(*app));

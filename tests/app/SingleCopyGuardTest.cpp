@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +80,58 @@ TEST(SingleCopyGuard, OneLockPerSettingsFileTakenOnceAndFreedForTheNext)
     EXPECT_TRUE(third.anotherCopyRunning(fileA));
     first.reset();
     EXPECT_FALSE(third.anotherCopyRunning(fileA));
+}
+
+// Copies of two users (each with a per-user lock folder of its own) on one settings file in a
+// shared folder: the lock beside the file finds the other one.
+TEST(SingleCopyGuard, ACopyOfAnotherUserIsFoundByTheLockBesideTheFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("shared/Sleevium")));
+    const QString file = root.filePath(QStringLiteral("shared/Sleevium/sleevium.slv"));
+    auto first = std::make_unique<SingleCopyGuard>(
+        std::vector<SingleCopyGuard::Place>{{root.filePath(QStringLiteral("locks-a")), true}});
+    SingleCopyGuard second({{root.filePath(QStringLiteral("locks-b")), true}});
+    EXPECT_EQ(first->runningCopy(file), RunningCopy::None);
+    EXPECT_EQ(second.runningCopy(file), RunningCopy::Elsewhere);
+    EXPECT_TRUE(
+        QFileInfo(root.filePath(QStringLiteral("shared/Sleevium/.sleevium.lock"))).isFile());
+    first.reset();
+    EXPECT_EQ(second.runningCopy(file), RunningCopy::None);
+}
+
+// Whoever can write the shared folder may have put anything under the lock's name: it is
+// never followed, blocked on or written through, and the copy starts anyway.
+TEST(SingleCopyGuard, ALockNameTakenByAnythingButAPlainFileIsPassed)
+{
+    for (const char* kind : {"link", "FIFO", "hard link", "folder"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Sleevium")));
+        const QString lock = root.filePath(QStringLiteral("Sleevium/.sleevium.lock"));
+        const QString victim = root.filePath(QStringLiteral("victim"));
+        QFile mine(victim);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+        mine.close();
+        const QByteArray lockName = QFile::encodeName(lock);
+        const QByteArray victimName = QFile::encodeName(victim);
+        if (std::string(kind) == "link")
+            ASSERT_EQ(::symlink(victimName.constData(), lockName.constData()), 0);
+        else if (std::string(kind) == "FIFO")
+            ASSERT_EQ(::mkfifo(lockName.constData(), 0666), 0);
+        else if (std::string(kind) == "hard link")
+            ASSERT_EQ(::link(victimName.constData(), lockName.constData()), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(lock));
+        SingleCopyGuard guard({{root.filePath(QStringLiteral("locks")), true}});
+        EXPECT_EQ(guard.runningCopy(root.filePath(QStringLiteral("Sleevium/sleevium.slv"))),
+                  RunningCopy::None);
+        QFile back(victim);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), QByteArray("mine"));
+    }
 }
 
 } // namespace

@@ -94,4 +94,22 @@ TEST_F(WaylandTest, TheWindowAppearsASecondCopyEndsAndATerminationSaves)
     EXPECT_TRUE(first->readAllStandardOutput().isEmpty());
 }
 
+// The compositor goes away under the program (it crashed, the session ended without asking
+// its clients): Qt ends the program at once, and the settings are saved first.
+TEST_F(WaylandTest, ALostCompositorSavesBeforeTheEnd)
+{
+    auto app = launch(true);
+    test::WaylandProtocolLog log;
+    ASSERT_TRUE(log.readUntilToplevel(*app, kTitle, kWaitMs))
+        << "no toplevel titled " << qPrintable(kTitle) << " with a committed buffer";
+    compositor.end();
+    ASSERT_TRUE(app->waitForFinished(kWaitMs)) << "the program did not end";
+    const QByteArray said = app->readAllStandardError();
+    SCOPED_TRACE(said.right(3000).constData());
+    SCOPED_TRACE(app->exitCode());
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << "Qt's own end, not a crash";
+    EXPECT_EQ(readAll(account.settingsFile()), defaultFileBytes());
+    EXPECT_EQ(account.stored(QStringLiteral("Default/Path")), account.workDir());
+}
+
 } // namespace

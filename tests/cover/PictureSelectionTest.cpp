@@ -8,6 +8,7 @@
 #include "cover/PictureSelection.h"
 #include "platform/CommonDialog.h"
 #include "platform/PictureLoader.h"
+#include "platform/PictureReader.h"
 
 #include <QFileDialog>
 #include <QImageReader>
@@ -78,7 +79,8 @@ protected:
     {
         ModalDialogDriver driver(std::move(answer));
         EditingRig::Cover& cover = rig.cover(slot);
-        lastChoice = selectPicture(dialog, *cover.preview, *sizer, *cover.type, &rig.window);
+        lastChoice =
+            selectPicture(dialog, reader, *cover.preview, *sizer, *cover.type, &rig.window);
         EXPECT_EQ(driver.handledCount(), 1) << "the open dialog was not shown once";
         return lastChoice.taken();
     }
@@ -91,6 +93,7 @@ protected:
     QTemporaryDir dir;
     EditingRig rig;
     CommonDialog dialog;
+    PictureReader reader{&rig.window};
     PicSizer* sizer = nullptr;
     PictureChoice lastChoice;
 };

@@ -33,18 +33,23 @@ struct ProbeResult {
     bool finished = false;
     bool crashed = false;
     QString verdict; // "loaded WxH" or "refused ..."
-    QString full;    // with print: "full WxH" or "full refused"
+    QString full;    // with print: "full WxH" or "full refused REASON"
     qint64 baselineKb = 0;
     qint64 peakKb = 0;
 };
 
-ProbeResult probe(const QString& path, bool print = false)
+// The probe's run of the file; under the wrapper (prlimit ...) when one is given.
+ProbeResult probe(const QString& path, bool print = false, const QStringList& wrapper = {})
 {
     QProcess process;
     QStringList args{path};
     if (print)
         args << QStringLiteral("print");
-    process.start(QStringLiteral(SLEEVIUM_PICTURE_PROBE), args);
+    if (wrapper.isEmpty())
+        process.start(QStringLiteral(SLEEVIUM_PICTURE_PROBE), args);
+    else
+        process.start(wrapper.first(), wrapper.mid(1)
+                                           << QStringLiteral(SLEEVIUM_PICTURE_PROBE) << args);
     ProbeResult result;
     if (!process.waitForStarted(kHangMs))
         return result;
@@ -145,11 +150,87 @@ TEST_F(HostilePictures, PicturesWithinTheDecodeBudgetLoadAndPrint)
         EXPECT_FALSE(result.crashed);
         EXPECT_TRUE(result.verdict.startsWith(u"loaded ")) << qPrintable(result.verdict);
         EXPECT_TRUE(result.full.startsWith(u"full ")) << qPrintable(result.full);
-        EXPECT_NE(result.full, u"full refused");
+        EXPECT_FALSE(result.full.startsWith(u"full refused")) << qPrintable(result.full);
         if (kPeaksAreMeaningful) {
             EXPECT_LE(result.peakKb, kBudgetKb + kMarginKb);
         }
         std::printf("%s: peak %lld MiB\n", name, result.peakKb / 1024);
+    }
+}
+
+// A file's bytes are held for printing as long as its picture is: a file of far more bytes
+// than its picture can need is refused from its header and size, before it is read whole.
+TEST_F(HostilePictures, BytesBeyondWhatThePictureNeedsAreRefusedBeforeTheyAreRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray head;
+        qint64 size;
+    };
+    const Case cases[] = {
+        // A 2 GiB sparse file behind a picture's header: larger than any picture file taken.
+        {"huge-sparse.png", test::pngOfZeros(100, 100, 8, 2), qint64(2) << 30},
+        // 300 MB behind a whole 100 x 100 picture.
+        {"padded.png", test::pngOfZeros(100, 100, 8, 2), qint64(300) << 20},
+        // 600 MB behind a picture over the decode budget.
+        {"padded-bomb.png", test::pngOfZeros(16384, 16384, 16, 6), qint64(600) << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile sparse(file(c.name, c.head));
+        ASSERT_TRUE(sparse.resize(c.size));
+        const ProbeResult result = probe(sparse.fileName());
+        ASSERT_TRUE(result.finished) << "hangs";
+        EXPECT_FALSE(result.crashed);
+        EXPECT_TRUE(result.verdict.startsWith(u"refused")) << qPrintable(result.verdict);
+        if (kPeaksAreMeaningful) {
+            EXPECT_LT(result.peakKb - result.baselineKb, kMarginKb) << "read before refusing";
+        }
+        std::printf("%s: %s\n", c.name, qPrintable(result.verdict));
+    }
+}
+
+// Less memory left than a picture needs (the address space limited as by `prlimit --as`): the
+// picture is refused for it and the load returns, whether the decode or the file's own bytes
+// find none; a picture that loaded is refused so for printing.
+TEST_F(HostilePictures, MemoryThatRunsOutRefusesThePicture)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    // A picture that may hold that many bytes: its decode needs 1 GiB.
+    QFile large(file("large.png", test::pngOfZeros(16384, 16384, 8, 6)));
+    ASSERT_TRUE(large.resize(qint64(900) << 20));
+    const struct {
+        QString path;
+        int limitMiB;
+        const char* verdict;
+        const char* full;
+    } cases[] = {
+        // Decoded whole for its preview: just under 1 GiB.
+        {file("deep-cap.png", test::pngOfZeros(11585, 11585, 16, 6)), 512,
+         "refused not enough memory", nullptr},
+        // 900 MB of the file's own bytes.
+        {large.fileName(), 512, "refused not enough memory", nullptr},
+        // Its preview read small; the print decode of 1 GiB cannot fit in 1 GiB with the
+        // program. (Under a tighter limit the preview's conversion fails first, in the threads
+        // Qt starts for it: their stacks count against the limit, and GLib aborts the program
+        // when it cannot allocate a new thread's event context.)
+        {file("cap-rgba8.png", test::pngOfZeros(16384, 16384, 8, 6)), 1024, "loaded 16384x16384",
+         "full refused not enough memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        const QStringList limit = {QStringLiteral("prlimit"),
+                                   QStringLiteral("--as=%1").arg(qint64(c.limitMiB) << 20),
+                                   QStringLiteral("--")};
+        const ProbeResult result = probe(c.path, true, limit);
+        ASSERT_TRUE(result.finished) << "hangs";
+        EXPECT_FALSE(result.crashed) << "ended by the lack of memory";
+        EXPECT_EQ(result.verdict, QString::fromLatin1(c.verdict));
+        if (c.full) {
+            EXPECT_EQ(result.full, QString::fromLatin1(c.full));
+        }
     }
 }
 
@@ -310,7 +391,7 @@ TEST_P(HostileTable, IsRefusedOrLoadsWithinTheBudgetWithoutHanging)
     EXPECT_TRUE(loaded || refused) << qPrintable(result.verdict);
     if (c.expect == Expect::Loaded) {
         EXPECT_TRUE(loaded) << qPrintable(result.verdict);
-        EXPECT_TRUE(result.full.startsWith(u"full ") && result.full != u"full refused")
+        EXPECT_TRUE(result.full.startsWith(u"full ") && !result.full.startsWith(u"full refused"))
             << qPrintable(result.full);
     }
     if (c.expect == Expect::Refused) {

@@ -6,7 +6,7 @@
 //   picture_probe PATH [print]
 //
 // Prints "loaded WxH" or "refused REASON", then "peak-rss-kb N". With "print" a loaded
-// picture is also decoded in full as for printing ("full WxH" or "full refused").
+// picture is also decoded in full as for printing ("full WxH" or "full refused REASON").
 
 #include "platform/PictureLoader.h"
 
@@ -57,9 +57,10 @@ int main(int argc, char** argv)
         const QSize size = picture->naturalSize();
         std::printf("loaded %dx%d\n", size.width(), size.height());
         if (print) {
-            const QImage full = picture->fullImage();
+            QString why;
+            const QImage full = picture->fullImage(&why);
             if (full.isNull())
-                std::printf("full refused\n");
+                std::printf("full refused %s\n", qPrintable(why));
             else
                 std::printf("full %dx%d\n", full.width(), full.height());
         }

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the save does on a POSIX system: the kinds of thing a settings file's name may stand
-// for, permissions, short writes and kills, and the settings store's file.
+// for, permissions (also on a file system that keeps none), short writes and kills, and the
+// settings store's file.
+#include "FuseMount.h"
 #include "SettingsFileFixture.h"
 #include "TestFiles.h"
 #include "TestNames.h"
 #include "settings/SettingsStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,11 +23,50 @@
 #include <unistd.h>
 
 using namespace sleevium;
+using A = GeometryArray;
 using test::defaultFileBytes;
 using test::defaultTable;
 using test::SettingsFileTest;
 
 namespace {
+
+// A data folder on a file system that keeps no permissions (FAT and exFAT, through FUSE or the
+// kernel, some network shares): the save copies none, and every save works, not only the
+// first, which had no old file to copy them from.
+class SaveWithoutPermissions : public testing::TestWithParam<const char*> {};
+
+TEST_P(SaveWithoutPermissions, EverySaveWorks)
+{
+    if (const QString why = test::FuseMount::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    QTemporaryDir backing;
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(backing.isValid() && mountPoint.isValid());
+    test::FuseMount mount;
+    ASSERT_TRUE(
+        mount.mount(backing.path(), mountPoint.path(), {QString::fromLatin1(GetParam()), {}}))
+        << qPrintable(mount.errorString());
+    // The fault is there: a mode cannot be changed.
+    const QString probe = mountPoint.filePath(QStringLiteral("probe"));
+    ASSERT_TRUE(test::writeFile(probe, "x"));
+    EXPECT_NE(::chmod(QFile::encodeName(probe).constData(), 0600), 0);
+
+    const SettingsFile file(mountPoint.path());
+    CoverGeometryTable table = defaultTable();
+    for (const char* width : {"7.5", "8", "9.25"}) {
+        SCOPED_TRACE(width);
+        table.entry(A::Cover1Width, 1) = GeometryEntry::text(QString::fromLatin1(width));
+        const SettingsWriteResult written = file.write(table, u'.');
+        ASSERT_TRUE(written.ok) << qPrintable(written.error);
+        EXPECT_EQ(test::readAll(file.path()), SettingsFile::serialize(table, u'.'));
+    }
+    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SaveWithoutPermissions,
+                         testing::Values("ENOSYS", "EPERM", "EOPNOTSUPP"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SettingsFileTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
 {

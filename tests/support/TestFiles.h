@@ -18,6 +18,13 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes the whole file; false when it cannot be written.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The settings file a table of defaults gives (104 lines, CR LF), with the given decimal
 // separator: tests/support/defaults.slv, written out by hand rather than computed.
 inline QByteArray defaultFileBytes(char decimalSeparator = '.')

@@ -31,6 +31,9 @@ public:
     // Qt platform forced to wayland, and no X display or session manager of the machine.
     QProcessEnvironment clientEnvironment(QProcessEnvironment base) const;
 
+    // Ends the compositor now, under its clients.
+    void end() { stop(); }
+
     static constexpr int kStartWaitMs = 30000;
 
 private:

@@ -77,6 +77,10 @@ public:
     QRect clientGeometry(const QString& window) const;
     QRect frameGeometry(const QString& window) const;
 
+    // Ends the window manager and the server now, as when a session's X server goes away
+    // under its clients.
+    void endServer() { stop(); }
+
     // Saves the whole screen as a PNG.
     bool screenshot(const QString& pngPath) const;
 

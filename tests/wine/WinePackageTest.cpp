@@ -49,6 +49,7 @@ const QStringList kProgramFiles = {
     QStringLiteral("LICENSE.txt"),
     QStringLiteral("Qt6Core.dll"),
     QStringLiteral("Qt6Gui.dll"),
+    QStringLiteral("Qt6Network.dll"),
     QStringLiteral("Qt6PrintSupport.dll"),
     QStringLiteral("Qt6Widgets.dll"),
     QStringLiteral("imageformats/qgif.dll"),

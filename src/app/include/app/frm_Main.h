@@ -5,13 +5,17 @@
 #include "model/CoverGeometryTable.h"
 #include "model/CoverTypeList.h"
 #include "platform/CommonDialog.h"
+#include "platform/PictureReader.h"
 #include "platform/PrintService.h"
+#include "platform/SingleCopyGuard.h"
+#include "settings/SettingsFile.h"
 
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -33,10 +37,14 @@ class PicSizer;
 struct MainWindowServices {
     // The folder the data folder goes into; empty when the platform gives none.
     std::function<QString()> commonDocumentsFolder;
-    // Whether another copy of the program is running now on this settings file.
-    std::function<bool(const QString& settingsFile)> anotherCopyRunning;
+    // Which other copy of the program, if any, runs now on this settings file.
+    std::function<RunningCopy(const QString& settingsFile)> runningCopy;
+    // Asks this user's copy that runs on the settings file to bring its window back.
+    std::function<void(const QString& settingsFile)> recallRunningCopy;
     // Ends the program at once: no further window events run.
     std::function<void()> endProgram;
+    // How long the read of a picture may make no progress before a box offers Cancel.
+    int stalledReadMs = PictureReader::kDefaultStallMs;
 };
 
 // The program's only window: two covers side by side, the print buttons and the menu.
@@ -49,7 +57,9 @@ public:
 
     enum class LoadResult { Show, EndProgram };
     // The start-up sequence, run once before the window is first shown. EndProgram when
-    // another copy runs: nothing is shown and nothing is written then.
+    // another copy runs: nothing is written then, and nothing is shown but, for a copy of
+    // another user's or on another computer, a box that says so. A copy of this user's is asked
+    // to bring its window back.
     LoadResult frm_Main_Load();
 
     // The captions' font: "MS Sans Serif", 8.25 points, bold.
@@ -58,6 +68,16 @@ public:
     // A close asked for by the system (a termination signal): it saves as any close, but with
     // nobody there to read a message, a failed save goes to stderr only.
     void closeUnattended();
+
+    // The last moment before the program is ended from outside (the display connection broke,
+    // memory ran out): saves as an unattended close does, from the geometry table and the
+    // dialog's folder alone, touching no widget; the caller ends the program.
+    void saveBeforeTheEnd();
+
+    // A later start of the same user's asked for the window: it comes back from the task bar
+    // and to the front, focused where the desktop allows it (with the launcher's activation
+    // token, where it gave one).
+    void bringBack(const QByteArray& activationToken);
 
     // The data folder found at start-up; empty when there is none.
     const QString& dataFolder() const { return m_dataFolder; }
@@ -75,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The frame's size is known only once the window manager has framed the window.
     void moveEvent(QMoveEvent* event) override;
+    // Once the window is first shown: the warning that nothing can be saved, if it applies.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -82,7 +104,23 @@ private:
     // The placeholder in both previews and the window icon.
     void setWindowPictures();
     void centreOnScreen();
-    QString saveSettings();
+    // The close's saves, asked again while the user answers Retry, then the end.
+    void saveAndEnd();
+    // Stores "Path" and writes the settings file, each not done yet; each failure gives one
+    // line on stderr and a sentence for the user.
+    QStringList saveSettings();
+    bool storePathSetting(QStringList& told);
+    bool writeSettingsFile(QStringList& told);
+    // Whether the settings file may be written over: asked when something else changed it
+    // since the start (kept as it is, unasked, at an unattended end).
+    bool mayOverwriteSettingsFile(const SettingsFile& file);
+    // The stderr line of a file kept because something else changed it.
+    void sayFileKept() const;
+    // Retry or Close for a failed save; true for Retry.
+    bool askRetry(const QString& failure);
+    void tellStartWarning();
+    // Another user's copy (or one on another computer) holds the settings file.
+    void tellCopyElsewhere(const QString& settingsFile);
     void endNow();
     // Shows a failure to the user in a message box; nothing for an empty text.
     void tell(const QString& failure);
@@ -119,11 +157,24 @@ private:
     std::unique_ptr<CoverEditing> m_editing;
     CommonDialog cd_OpenPrint;
     PrintService m_printService;
+    PictureReader m_pictureReader;
+    // The table and the settings file as start-up left them: what changed since.
+    CoverGeometryTable m_tableAtStart;
+    SettingsFile::DiskState m_fileAtStart;
+    // Why nothing can be saved, found at start-up and told once the window shows.
+    QString m_startWarning;
     // The close has begun, the program has been ended, nobody is there to answer.
     bool m_closing = false;
     bool m_ended = false;
     bool m_unattended = false;
     bool m_centredWithFrame = false;
+    bool m_shownOnce = false;
+    // The close asks whether to write over a file something else changed.
+    bool m_askingOverwrite = false;
+    std::optional<bool> m_overwrite;
+    // What the close has saved so far: a Retry does only the rest.
+    bool m_storeSaved = false;
+    bool m_fileSaved = false;
 
     QComboBox* cmb_TypeA = nullptr;
     QComboBox* cmb_TypeB = nullptr;

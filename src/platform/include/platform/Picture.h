@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -29,8 +30,9 @@ public:
     // Upright copy whose long side is at most kPreviewLongSide pixels (or the hinted side),
     // decoded once at load; RGB32, or premultiplied ARGB32 where the picture has alpha.
     QImage previewImage() const;
-    // Upright decode at full resolution, made on each call (for printing).
-    QImage fullImage() const;
+    // Upright decode at full resolution, made on each call (for printing); a null image when
+    // it cannot be made, and then, with error given, why not ("not enough memory"...).
+    QImage fullImage(QString* error = nullptr) const;
     QByteArray encodedBytes() const;
     // The same for copies of one picture, different for every loaded picture.
     qint64 cacheKey() const;
@@ -44,6 +46,17 @@ public:
     static constexpr qint64 kMaxPixels = qint64(kMaxSide) * kMaxSide;
     // The most memory one decoded picture may take, judged from its header before decoding.
     static constexpr qint64 kDecodeBudgetBytes = qint64(1) << 30;
+    // A file's bytes are held for printing as long as its picture is: a file may hold at most
+    // this much more than its decoded picture needs (metadata, a thumbnail), and at most the
+    // decode budget in all.
+    static constexpr qint64 kMaxBytesBeyondDecode = qint64(64) << 20;
+
+    // Why a file of fileSize bytes that begins with head is not taken, judged from its header
+    // before the rest is read: more pixels or memory than the limits above, or more bytes than
+    // its picture can need. Empty when the rest may be read, also when head tells no header.
+    static QString refusalFromHead(QByteArrayView head, qint64 fileSize);
+    // The reason given when memory ran out.
+    static QString notEnoughMemory() { return QStringLiteral("not enough memory"); }
 
     // How to read one picture's bytes: a format known beforehand spares asking every image
     // reader (loading all their plugins), and a smaller preview decodes faster where only a
@@ -61,6 +74,8 @@ public:
 
 private:
     static Picture decode(QByteArray bytes, QString& error, const DecodeHints& hints);
+    static Picture decodeOrThrow(QByteArray bytes, QString& error, const DecodeHints& hints);
+    QImage fullImageOrThrow(QString& error) const;
 
     struct Data;
     static Picture newPicture(QByteArray bytes, QSize naturalSize, QImage preview,

@@ -21,11 +21,29 @@ public:
     static QString fileName();
     QString path() const;
 
+    // The file as it is on disk, as far as reading it tells: compared with the state at the
+    // start, it says whether something else changed the file meanwhile.
+    struct DiskState {
+        enum class Kind { Missing, Read, NotRead };
+        Kind kind = Kind::Missing;
+        // What was read (at most the first kReadLimit bytes) and the file's size then.
+        QByteArray bytes;
+        qint64 size = 0;
+        friend bool operator==(const DiskState&, const DiskState&) = default;
+    };
+    static constexpr qint64 kReadLimit = 16 * 1024 * 1024;
+    DiskState diskState() const;
+
     // Fills entries in file order; a missing file (or a folder of that name) leaves the
     // table as it is and returns false. A number written with another locale's decimal
     // separator is turned into the user's form, its separator alone replaced, so a file keeps
-    // its meaning when the user's locale changes; every other line is stored as read.
-    bool read(CoverGeometryTable& table, QChar userSeparator) const;
+    // its meaning when the user's locale changes; every other line is stored as read. With
+    // state given, what was read is kept there.
+    bool read(CoverGeometryTable& table, QChar userSeparator, DiskState* state = nullptr) const;
+
+    // Why nothing can be saved in the data folder (no file can be made in it), or empty when a
+    // file can: a file of the save's temporary form is made and removed again.
+    QString whyTheFolderCannotBeWritten() const;
 
     // Replaces the file as a whole: the old content or the new one, never a mix. Only a
     // regular file (or a link to one, which stays) is replaced; see refusalToReplace.

@@ -4,6 +4,7 @@
 // Hostile picture files made at run time: a few kilobytes to megabytes on disk that claim or
 // unpack to sizes no picture of ours has.
 
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 #include <QByteArray>
@@ -75,12 +76,6 @@ inline QByteArray pngOfZeros(quint32 width, quint32 height, int bitDepth, int co
     deflateEnd(&z);
     return pngHeader(width, height, bitDepth, colourType) + pngChunk("IDAT", out, badCrc) +
            pngChunk("IEND", {});
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A GIF of uniformly coloured frames (palette black, white; frame i takes colour i % 2) on a
