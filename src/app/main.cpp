@@ -15,18 +15,6 @@
 #include <csignal>
 #endif
 
-namespace {
-
-// How long a picture's read may send nothing before its box offers Cancel; tests shorten it.
-int stalledReadMs()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("SLEEVIUM_STALLED_READ_MS", &ok);
-    return ok && ms > 0 ? ms : sleevium::PictureReader::kDefaultStallMs;
-}
-
-} // namespace
-
 int main(int, char**)
 {
 #ifdef Q_OS_UNIX
@@ -60,7 +48,7 @@ int main(int, char**)
                                            qgetenv("XDG_ACTIVATION_TOKEN"));
         },
         [] { QCoreApplication::exit(0); },
-        stalledReadMs(),
+        sleevium::PictureReader::kDefaultStallMs,
     });
     if (window.frm_Main_Load() == sleevium::frm_Main::LoadResult::EndProgram)
         return 0;

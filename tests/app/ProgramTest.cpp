@@ -1115,10 +1115,6 @@ TEST_P(StalledRead, HoldsNeitherTheWindowNorItsEnd)
     test::FuseMount mount;
     ASSERT_TRUE(mount.mount(backing, share, {{}, QStringLiteral("stall.png")}))
         << qPrintable(mount.errorString());
-    // The box comes at once where it is wanted, never where the end is.
-    extraEnvironment.insert(QStringLiteral("SLEEVIUM_STALLED_READ_MS"),
-                            end == StalledEnd::CancelInTheBox ? QStringLiteral("200")
-                                                              : QStringLiteral("600000"));
 #if defined(__SANITIZE_ADDRESS__)
     // LeakSanitizer stops every thread before its check at the exit, and cannot stop one the
     // file system holds: the process would never end. No leak check here.
@@ -1139,7 +1135,7 @@ TEST_P(StalledRead, HoldsNeitherTheWindowNorItsEnd)
 
     switch (end) {
     case StalledEnd::CancelInTheBox: {
-        // Typed while the window waits: taken by nobody.
+        // Typed while the window waits, before its box comes: taken by nobody.
         ASSERT_TRUE(display.sendKeys({QStringLiteral("9")}));
         const QString box = waitForMessageBox(*app, main);
         ASSERT_FALSE(box.isEmpty()) << "no box for the stalled read";
