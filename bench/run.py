@@ -242,7 +242,7 @@ class Bench:
         print("\n## Press Print → job complete in the spool (private print scheduler, its queue "
               "stopped so jobs stay spooled; medians of %d rounds, the three taking turns)\n"
               % self.runs)
-        print("| picture | program: own PDF | program: Qt's printer (before this round) | "
+        print("| picture | program: own PDF | program: Qt's printer (the renderer where CUPS is not) | "
               "`lp -d QUEUE photo.jpg` (the floor) | Qt's printer ÷ own PDF | own PDF ÷ lp |")
         print("|---|---|---|---|---|---|")
         self.spool_figures = {}
