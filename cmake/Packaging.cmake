@@ -104,6 +104,9 @@ if(UNIX AND NOT APPLE)
 
   install(FILES ${SLEEVIUM_PACKAGING_DIR}/sleevium.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The program's own translations, which it also carries in its resources.
+  install(FILES ${SLEEVIUM_TRANSLATION_QM_FILES}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/sleevium/translations)
   foreach(side IN LISTS SLEEVIUM_ICON_SIDES)
     install(FILES ${SLEEVIUM_ICON_DIR}/icon-${side}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME sleevium.png)
