@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Translations.h"
 
+#include "AppLog.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -58,16 +60,22 @@ QLocale Translations::install()
     const QLocale chosen =
         messagesInC() ? QLocale(QLocale::C) : chosenFrom(QLocale::system().uiLanguages());
     const QString own = ownFileFor(chosen);
-    if (own.isEmpty())
+    if (own.isEmpty()) {
+        qCInfo(lcApp).noquote() << "language: English";
         return chosen;
+    }
     auto* program = new QTranslator(QCoreApplication::instance());
     if (program->load(own))
         QCoreApplication::installTranslator(program);
     // Qt's own texts in the same language, where they are installed; English where not.
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const bool qtLoaded = qt->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
+    if (qtLoaded)
         QCoreApplication::installTranslator(qt);
+    qCInfo(lcApp).noquote() << "language:" << chosen.name() << "from" << own << "and"
+                            << (qtLoaded ? qt->filePath()
+                                         : QStringLiteral("no Qt translation in ") + qtFolder);
     return chosen;
 }
 

@@ -45,12 +45,17 @@ protected:
         return env;
     }
 
-    // Starts a Windows program in `workingDirectory` (the prefix's scratch folder by default).
+    // Starts a Windows program in `workingDirectory` (the prefix's scratch folder by default),
+    // with `extra` set on top of its environment.
     std::unique_ptr<QProcess> launch(const QString& program, bool withDevelopmentDlls = true,
-                                     const QString& workingDirectory = {})
+                                     const QString& workingDirectory = {},
+                                     const QProcessEnvironment& extra = {})
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(windowsEnvironment(withDevelopmentDlls));
+        QProcessEnvironment env = windowsEnvironment(withDevelopmentDlls);
+        for (const QString& name : extra.keys())
+            env.insert(name, extra.value(name));
+        process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingDirectory.isEmpty() ? prefix.scratch()
                                                                 : workingDirectory);
         process->setProcessChannelMode(QProcess::MergedChannels);
