@@ -45,17 +45,12 @@ protected:
         return env;
     }
 
-    // Starts a Windows program in `workingDirectory` (the prefix's scratch folder by default),
-    // with `extra` set on top of its environment.
+    // Starts a Windows program in `workingDirectory` (the prefix's scratch folder by default).
     std::unique_ptr<QProcess> launch(const QString& program, bool withDevelopmentDlls = true,
-                                     const QString& workingDirectory = {},
-                                     const QProcessEnvironment& extra = {})
+                                     const QString& workingDirectory = {})
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = windowsEnvironment(withDevelopmentDlls);
-        for (const QString& name : extra.keys())
-            env.insert(name, extra.value(name));
-        process->setProcessEnvironment(env);
+        process->setProcessEnvironment(windowsEnvironment(withDevelopmentDlls));
         process->setWorkingDirectory(workingDirectory.isEmpty() ? prefix.scratch()
                                                                 : workingDirectory);
         process->setProcessChannelMode(QProcess::MergedChannels);

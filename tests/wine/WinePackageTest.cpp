@@ -179,13 +179,23 @@ TEST_F(WinePackage, UnderAGermanWindowsTheProgramAndQtSpeakGerman)
     ASSERT_TRUE(made.ok) << "localedef (with Debian's locales) could not make de_DE.UTF-8: "
                          << made.errors.constData();
 
-    QProcessEnvironment german;
-    german.insert(QStringLiteral("LOCPATH"), locales);
-    german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-    german.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-    // Wine's account of the files the program opens.
-    german.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,+file"));
-    auto program = launch(folder + QStringLiteral("/sleevium.exe"), false, {}, german);
+    QProcessEnvironment env = windowsEnvironment(false);
+    env.insert(QStringLiteral("LOCPATH"), locales);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    // Wine's account of the files the program opens, into a file: nothing reads a pipe while
+    // the test waits for windows.
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,+file"));
+    const QString trace = prefix.scratch() + QStringLiteral("/files.log");
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(prefix.scratch());
+    program->setProcessChannelMode(QProcess::MergedChannels);
+    program->setStandardOutputFile(trace);
+    const QStringList command =
+        WinePrefix::commandFor(folder + QStringLiteral("/sleevium.exe"), {});
+    program->start(command.first(), command.mid(1));
+    ASSERT_TRUE(program->waitForStarted(kExitWaitMs));
     const QString main = windowOf(*program, kTitle);
     ASSERT_FALSE(main.isEmpty());
     ASSERT_NO_FATAL_FAILURE(waitUntilKeysReach(*program, main));
@@ -198,9 +208,8 @@ TEST_F(WinePackage, UnderAGermanWindowsTheProgramAndQtSpeakGerman)
                                     [&](const QStringList& w) { return w == QStringList{main}; }))
         << "the open dialog stayed";
     closeAndExpectCleanExit(*program, main);
-    const QByteArray opened = program->readAll();
     bool tookQtsGerman = false;
-    for (const QByteArray& line : opened.split('\n'))
+    for (const QByteArray& line : test::readAll(trace).split('\n'))
         tookQtsGerman = tookQtsGerman || (line.contains("CreateFileW") &&
                                           line.contains("\\\\translations\\\\qtbase_de.qm"));
     EXPECT_TRUE(tookQtsGerman) << "Qt's German was not read from the translations folder";
