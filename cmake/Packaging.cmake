@@ -37,6 +37,20 @@ if(WIN32)
   endwhile()
   add_custom_target(sleevium_shipped_dlls ALL DEPENDS ${stripped})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # Qt's own translations of the languages the program speaks (the .qm files are the same on
+  # every system), in the translations folder beside the program: with Qt6Core.dll beside the
+  # program, Qt takes the program's folder for its prefix and looks there.
+  set(SLEEVIUM_QT_TRANSLATIONS_DIR ${QT_HOST_PATH}/share/qt6/translations CACHE PATH
+    "Qt's translations (qtbase_de.qm...) shipped with the Windows build")
+  foreach(ts IN LISTS SLEEVIUM_TRANSLATIONS)
+    get_filename_component(language ${ts} NAME_WE)
+    string(REGEX REPLACE "^sleevium_" "qtbase_" qt_translation ${language})
+    set(qt_translation ${SLEEVIUM_QT_TRANSLATIONS_DIR}/${qt_translation}.qm)
+    if(NOT EXISTS ${qt_translation})
+      message(FATAL_ERROR "${qt_translation} is missing: install qt6-translations-l10n")
+    endif()
+    install(FILES ${qt_translation} DESTINATION translations)
+  endforeach()
 
   # An installer into Program Files with a Start-menu entry and an entry in "Apps & features"
   # (with its uninstaller), and the same files as a portable .zip.
@@ -104,6 +118,9 @@ if(UNIX AND NOT APPLE)
 
   install(FILES ${SLEEVIUM_PACKAGING_DIR}/sleevium.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The program's own translations, which it also carries in its resources.
+  install(FILES ${SLEEVIUM_TRANSLATION_QM_FILES}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/sleevium/translations)
   foreach(side IN LISTS SLEEVIUM_ICON_SIDES)
     install(FILES ${SLEEVIUM_ICON_DIR}/icon-${side}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME sleevium.png)

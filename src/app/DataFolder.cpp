@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,9 +28,10 @@ QString whyNotMade(const QString& path)
     if (nothingThere(QFileInfo(missing)) && probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         probe.close();
         probe.remove();
-        return QStringLiteral("it cannot be created");
+        return QCoreApplication::translate("DataFolder", "it cannot be created");
     }
-    return QStringLiteral("it cannot be created: %1").arg(probe.errorString());
+    return QCoreApplication::translate("DataFolder", "it cannot be created: %1")
+        .arg(probe.errorString());
 }
 
 } // namespace
@@ -39,7 +41,7 @@ DataFolder DataFolder::prepare(const QString& commonDocuments)
     if (commonDocuments.isEmpty())
         return {{},
                 QStringLiteral("no documents folder, using the default settings"),
-                QStringLiteral("there is no documents folder")};
+                QCoreApplication::translate("DataFolder", "there is no documents folder")};
     const QString path = QDir(commonDocuments).filePath(folderName());
     const QFileInfo info(path);
     if (!nothingThere(info)) {
@@ -48,7 +50,7 @@ DataFolder DataFolder::prepare(const QString& commonDocuments)
         return {path,
                 QStringLiteral("%1 is not a folder, using the default settings")
                     .arg(QDir::toNativeSeparators(path)),
-                QStringLiteral("it is not a folder")};
+                QCoreApplication::translate("DataFolder", "it is not a folder")};
     }
     // The documents folder itself may be missing on a fresh account.
     if (!QDir().mkpath(path))

@@ -4,18 +4,21 @@
 #include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace sleevium {
 
 QString ResetToDefaults::questionText()
 {
-    return QStringLiteral("Are you sure you want to reset all settings to the default?");
+    return QCoreApplication::translate(
+        "ResetToDefaults", "Are you sure you want to reset all settings to the default?");
 }
 
 QString ResetToDefaults::noticeText()
 {
-    return QStringLiteral("Sleevium must now exit to reset all settings.");
+    return QCoreApplication::translate("ResetToDefaults",
+                                       "Sleevium must now exit to reset all settings.");
 }
 
 bool ResetToDefaults::run(CoverGeometryTable& table, const QString& caption, QWidget* parent)

@@ -227,10 +227,9 @@ void frm_Main::createControls()
         place(button, name, t);
         return button;
     };
-    cmd_PrintA = makeButton("cmd_PrintA", QStringLiteral("Print Cover 1"), {1920, 7080, 1305, 435});
-    cmd_PrintAB =
-        makeButton("cmd_PrintAB", QStringLiteral("Print Cover 1 && 2"), {6240, 7080, 1425, 435});
-    cmd_PrintB = makeButton("cmd_PrintB", QStringLiteral("Print Cover 2"), {9960, 7080, 1425, 435});
+    cmd_PrintA = makeButton("cmd_PrintA", tr("Print Cover 1"), {1920, 7080, 1305, 435});
+    cmd_PrintAB = makeButton("cmd_PrintAB", tr("Print Cover 1 && 2"), {6240, 7080, 1425, 435});
+    cmd_PrintB = makeButton("cmd_PrintB", tr("Print Cover 2"), {9960, 7080, 1425, 435});
 
     chk_landscape1 = new QCheckBox(surface);
     place(chk_landscape1, "chk_landscape1", {4200, 0, 210, 195});
@@ -253,20 +252,20 @@ void frm_Main::createControls()
         label->setTextFormat(Qt::PlainText);
         place(label, name, t);
     };
-    const QString size = QStringLiteral("Size (cm)");
-    const QString position = QStringLiteral("Print Position");
+    const QString size = tr("Size (cm)");
+    const QString position = tr("Print Position");
     makeLabel("Label10", size, {360, 6240, 855, 255});
-    makeLabel("Label11", QStringLiteral("H:"), {1680, 6240, 255, 255});
-    makeLabel("Label12", QStringLiteral("V:"), {2760, 6240, 255, 255});
+    makeLabel("Label11", tr("H:"), {1680, 6240, 255, 255});
+    makeLabel("Label12", tr("V:"), {2760, 6240, 255, 255});
     makeLabel("Label3", position, {360, 6600, 1455, 255});
-    makeLabel("Label2", QStringLiteral("X:"), {1680, 6600, 255, 255});
-    makeLabel("Label1", QStringLiteral("Y:"), {2760, 6600, 255, 255});
+    makeLabel("Label2", tr("X:"), {1680, 6600, 255, 255});
+    makeLabel("Label1", tr("Y:"), {2760, 6600, 255, 255});
     makeLabel("Label9", size, {8400, 6240, 855, 255});
-    makeLabel("Label8", QStringLiteral("H:"), {9720, 6240, 255, 255});
-    makeLabel("Label7", QStringLiteral("V:"), {10800, 6240, 255, 255});
+    makeLabel("Label8", tr("H:"), {9720, 6240, 255, 255});
+    makeLabel("Label7", tr("V:"), {10800, 6240, 255, 255});
     makeLabel("Label4", position, {8400, 6600, 1455, 255});
-    makeLabel("Label5", QStringLiteral("X:"), {9720, 6600, 255, 255});
-    makeLabel("Label6", QStringLiteral("Y:"), {10800, 6600, 255, 255});
+    makeLabel("Label5", tr("X:"), {9720, 6600, 255, 255});
+    makeLabel("Label6", tr("Y:"), {10800, 6600, 255, 255});
 
     // Later children are drawn on top; the previews stay beneath every other control.
     ImageB->lower();
@@ -274,24 +273,24 @@ void frm_Main::createControls()
 
     // The captions alone ("H:", "X:") do not say which cover a box belongs to.
     const std::pair<QWidget*, const char*> accessibleNames[] = {
-        {cmb_TypeA, "Cover 1 type"},
-        {cmb_TypeB, "Cover 2 type"},
-        {ImageA, "Cover 1 picture"},
-        {ImageB, "Cover 2 picture"},
-        {txtSize1h, "Cover 1 horizontal size in cm"},
-        {txtSize1v, "Cover 1 vertical size in cm"},
-        {txt_CDX_A, "Cover 1 print position X in cm"},
-        {txt_CDY_A, "Cover 1 print position Y in cm"},
-        {txtSize2h, "Cover 2 horizontal size in cm"},
-        {txtSize2v, "Cover 2 vertical size in cm"},
-        {txt_CDX_B, "Cover 2 print position X in cm"},
-        {txt_CDY_B, "Cover 2 print position Y in cm"},
+        {cmb_TypeA, QT_TR_NOOP("Cover 1 type")},
+        {cmb_TypeB, QT_TR_NOOP("Cover 2 type")},
+        {ImageA, QT_TR_NOOP("Cover 1 picture")},
+        {ImageB, QT_TR_NOOP("Cover 2 picture")},
+        {txtSize1h, QT_TR_NOOP("Cover 1 horizontal size in cm")},
+        {txtSize1v, QT_TR_NOOP("Cover 1 vertical size in cm")},
+        {txt_CDX_A, QT_TR_NOOP("Cover 1 print position X in cm")},
+        {txt_CDY_A, QT_TR_NOOP("Cover 1 print position Y in cm")},
+        {txtSize2h, QT_TR_NOOP("Cover 2 horizontal size in cm")},
+        {txtSize2v, QT_TR_NOOP("Cover 2 vertical size in cm")},
+        {txt_CDX_B, QT_TR_NOOP("Cover 2 print position X in cm")},
+        {txt_CDY_B, QT_TR_NOOP("Cover 2 print position Y in cm")},
     };
     for (const auto& [widget, name] : accessibleNames)
-        widget->setAccessibleName(QLatin1String(name));
+        widget->setAccessibleName(tr(name));
     // A screen reader on Linux hears a drop-down's current item as its name.
-    cmb_TypeA->setAccessibleDescription(QStringLiteral("Cover 1 type"));
-    cmb_TypeB->setAccessibleDescription(QStringLiteral("Cover 2 type"));
+    cmb_TypeA->setAccessibleDescription(tr("Cover 1 type"));
+    cmb_TypeB->setAccessibleDescription(tr("Cover 2 type"));
 
     QWidget::setTabOrder(cmb_TypeA, cmb_TypeB);
     QWidget::setTabOrder(cmb_TypeB, txtSize1h);
@@ -309,19 +308,19 @@ void frm_Main::createControls()
 
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    settings = bar->addMenu(QStringLiteral("&Settings"));
+    settings = bar->addMenu(tr("&Settings"));
     settings->setObjectName(QStringLiteral("settings"));
-    mnu_reset = settings->addAction(QStringLiteral("&Reset to Defaults"));
+    mnu_reset = settings->addAction(tr("&Reset to Defaults"));
     mnu_reset->setObjectName(QStringLiteral("mnu_reset"));
-    mnu_Exit = settings->addAction(QStringLiteral("E&xit"));
+    mnu_Exit = settings->addAction(tr("E&xit"));
     mnu_Exit->setObjectName(QStringLiteral("mnu_Exit"));
 
     // The previews take no focus: window-wide keys choose their pictures.
     const auto pictureKey = [&](CoverPreview* preview, const QKeySequence& key, int cover) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setObjectName(preview->objectName() + QStringLiteral("_Key"));
-        const QString hint = QStringLiteral("Click, press %1 or drop a picture file here to "
-                                            "choose the picture of cover %2")
+        const QString hint = tr("Click, press %1 or drop a picture file here to "
+                                "choose the picture of cover %2")
                                  .arg(key.toString(QKeySequence::NativeText))
                                  .arg(cover);
         preview->setToolTip(hint);
@@ -385,18 +384,18 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
         if (const QString why = file.whyTheFolderCannotBeWritten(); !why.isEmpty()) {
             printError(QStringLiteral("cannot write to %1: %2, the settings will not be saved")
                            .arg(QDir::toNativeSeparators(m_dataFolder), why));
-            cannotSave = QStringLiteral("it cannot be written: %1").arg(why);
+            cannotSave = tr("it cannot be written: %1").arg(why);
         }
     }
     if (!cannotSave.isEmpty()) {
         const QString consequence =
-            QStringLiteral("Positions and sizes changed now will be lost when Sleevium closes.");
-        m_startWarning = m_dataFolder.isEmpty()
-                             ? QStringLiteral("Sleevium cannot save its settings: %1. %2")
-                                   .arg(cannotSave, consequence)
-                             : QStringLiteral("Sleevium cannot save its settings in \"%1\": %2 %3")
-                                   .arg(QDir::toNativeSeparators(m_dataFolder),
-                                        asSentenceEnd(cannotSave), consequence);
+            tr("Positions and sizes changed now will be lost when Sleevium closes.");
+        m_startWarning =
+            m_dataFolder.isEmpty()
+                ? tr("Sleevium cannot save its settings: %1. %2").arg(cannotSave, consequence)
+                : tr("Sleevium cannot save its settings in \"%1\": %2 %3")
+                      .arg(QDir::toNativeSeparators(m_dataFolder), asSentenceEnd(cannotSave),
+                           consequence);
     }
     // The open dialog goes on where the last run left off.
     cd_OpenPrint.setCurrentFolder(dialogStartFolder(
@@ -442,11 +441,10 @@ frm_Main::LoadResult frm_Main::frm_Main_Load()
 
 void frm_Main::tellCopyElsewhere(const QString& settingsFile)
 {
-    const QString text =
-        QStringLiteral("Sleevium is already running with the settings file \"%1\" for another "
-                       "user or on another computer. Only one copy at a time can keep its "
-                       "settings there, so this one ends.")
-            .arg(QDir::toNativeSeparators(settingsFile));
+    const QString text = tr("Sleevium is already running with the settings file \"%1\" for another "
+                            "user or on another computer. Only one copy at a time can keep its "
+                            "settings there, so this one ends.")
+                             .arg(QDir::toNativeSeparators(settingsFile));
     qCInfo(lcApp).noquote() << "told:" << text;
     QMessageBox box(QMessageBox::Information, AppInfo::title(), text, QMessageBox::Ok);
     box.exec();
@@ -559,8 +557,7 @@ void frm_Main::saveAndEnd()
             break;
         QString failure = told.join(u' ');
         if (!(m_table == m_tableAtStart))
-            failure +=
-                QStringLiteral(" The positions and sizes changed since the last start are lost.");
+            failure += u' ' + tr("The positions and sizes changed since the last start are lost.");
         if (!askRetry(failure))
             break;
     }
@@ -592,7 +589,7 @@ bool frm_Main::storePathSetting(QStringList& told)
     if (stored.ok)
         return true;
     printError(QStringLiteral("cannot store the working directory setting: %1").arg(stored.error));
-    told << QStringLiteral("The working folder could not be saved in the settings store: %1")
+    told << tr("The working folder could not be saved in the settings store: %1")
                 .arg(asSentenceEnd(stored.error));
     return false;
 }
@@ -601,8 +598,7 @@ bool frm_Main::writeSettingsFile(QStringList& told)
 {
     if (m_dataFolder.isEmpty()) {
         printError(QStringLiteral("settings not saved: no data folder"));
-        told << QStringLiteral(
-            "The settings could not be saved: there is no folder to keep them in.");
+        told << tr("The settings could not be saved: there is no folder to keep them in.");
         return false;
     }
     const SettingsFile file(m_dataFolder);
@@ -614,14 +610,14 @@ bool frm_Main::writeSettingsFile(QStringList& told)
     // Removed or renamed while the program ran: made again, as start-up makes it.
     SettingsWriteResult written;
     if (const QString why = DataFolder::makeAgain(m_dataFolder); !why.isEmpty())
-        written = {false, QStringLiteral("the folder %1 does not exist and %2")
+        written = {false, tr("the folder %1 does not exist and %2")
                               .arg(QDir::toNativeSeparators(m_dataFolder), why)};
     else
         written = file.write(m_table, m_decimalSeparator);
     if (written.ok)
         return true;
     printError(QStringLiteral("settings not saved to %1: %2").arg(path, written.error));
-    told << QStringLiteral("The settings could not be saved to \"%1\": %2")
+    told << tr("The settings could not be saved to \"%1\": %2")
                 .arg(path, asSentenceEnd(written.error));
     return false;
 }
@@ -643,15 +639,14 @@ bool frm_Main::mayOverwriteSettingsFile(const SettingsFile& file)
         return false;
     }
     const QString question =
-        QStringLiteral("The settings file was changed by another program since Sleevium "
-                       "started: \"%1\". Overwrite it with the positions and sizes of this "
-                       "window, or keep the file as it is?")
+        tr("The settings file was changed by another program since Sleevium "
+           "started: \"%1\". Overwrite it with the positions and sizes of this "
+           "window, or keep the file as it is?")
             .arg(path);
     qCInfo(lcApp).noquote() << "asked:" << question;
     QMessageBox box(QMessageBox::Question, AppInfo::title(), question, QMessageBox::NoButton, this);
-    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite it"), QMessageBox::AcceptRole);
-    QPushButton* keep =
-        box.addButton(QStringLiteral("Keep the file as it is"), QMessageBox::RejectRole);
+    QPushButton* overwrite = box.addButton(tr("Overwrite it"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(tr("Keep the file as it is"), QMessageBox::RejectRole);
     box.setDefaultButton(overwrite);
     box.setEscapeButton(keep);
     m_askingOverwrite = true;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Translations.h"
 #include "app/frm_Main.h"
 #include "platform/CommonDocuments.h"
 #include "platform/DisplayLoss.h"
@@ -34,6 +35,7 @@ int main(int, char**)
     // The window belongs to sleevium.desktop, whose theme icon has every size: Wayland
     // compositors find it by this name, X11 desktops by the window class "sleevium".
     QGuiApplication::setDesktopFileName(QStringLiteral("sleevium"));
+    sleevium::Translations::install();
 
     // Installed before the window exists, so a request that comes during start-up still
     // arrives once the event loop runs.

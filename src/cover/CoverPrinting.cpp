@@ -10,6 +10,7 @@
 #include "model/PageCheck.h"
 #include "model/Units.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -107,8 +108,8 @@ bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page,
     qCInfo(lcCover).noquote() << "page check:" << warning;
     QMessageBox box(QMessageBox::Warning, context.caption, warning, QMessageBox::NoButton,
                     context.dialogParent);
-    QPushButton* printAnyway =
-        box.addButton(QStringLiteral("Print Anyway"), QMessageBox::AcceptRole);
+    QPushButton* printAnyway = box.addButton(
+        QCoreApplication::translate("CoverPrinting", "Print Anyway"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
@@ -228,12 +229,18 @@ PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover
 
 QString failureMessage(const PrintOutcome& outcome)
 {
-    const QString subject = outcome.firstCover == outcome.lastCover
-                                ? QStringLiteral("Cover %1 was").arg(outcome.firstCover)
-                                : QStringLiteral("Covers %1 and %2 were")
-                                      .arg(outcome.firstCover)
-                                      .arg(outcome.lastCover);
-    const QString notPrinted = subject + QStringLiteral(" not printed: ");
+    const bool one = outcome.firstCover == outcome.lastCover;
+    // "Cover 1 was not printed: " followed by why, a sentence of its own.
+    const auto notPrinted = [&](const QString& why) {
+        return one ? QCoreApplication::translate("CoverPrinting", "Cover %1 was not printed: %2")
+                         .arg(outcome.firstCover)
+                         .arg(why)
+                   : QCoreApplication::translate("CoverPrinting",
+                                                 "Covers %1 and %2 were not printed: %3")
+                         .arg(outcome.firstCover)
+                         .arg(outcome.lastCover)
+                         .arg(why);
+    };
     switch (outcome.result) {
     case PrintResult::Printed:
     case PrintResult::Cancelled:
@@ -241,59 +248,80 @@ QString failureMessage(const PrintOutcome& outcome)
     case PrintResult::BadPosition: {
         const QString box =
             outcome.badBox == PositionBox::X ? QStringLiteral("X") : QStringLiteral("Y");
-        const QString which = outcome.firstCover == outcome.lastCover
-                                  ? QStringLiteral("its print position %1").arg(box)
-                                  : QStringLiteral("the print position %1 of cover %2")
+        if (one)
+            return notPrinted(outcome.tooLarge
+                                  ? QCoreApplication::translate(
+                                        "CoverPrinting", "its print position %1 is too large.")
                                         .arg(box)
-                                        .arg(outcome.badCover);
-        return notPrinted + which +
-               (outcome.tooLarge ? QStringLiteral(" is too large.")
-                                 : QStringLiteral(" is not a number."));
+                                  : QCoreApplication::translate(
+                                        "CoverPrinting", "its print position %1 is not a number.")
+                                        .arg(box));
+        return notPrinted(
+            (outcome.tooLarge
+                 ? QCoreApplication::translate("CoverPrinting",
+                                               "the print position %1 of cover %2 is too large.")
+                 : QCoreApplication::translate(
+                       "CoverPrinting", "the print position %1 of cover %2 is not a number."))
+                .arg(box)
+                .arg(outcome.badCover));
     }
     case PrintResult::PrinterFailed:
         break;
     }
     const PrintJobResult& job = outcome.job;
-    // "cover 1", "covers 1 and 2", inside a sentence.
-    const QString covers =
-        outcome.firstCover == outcome.lastCover
-            ? QStringLiteral("cover %1").arg(outcome.firstCover)
-            : QStringLiteral("covers %1 and %2").arg(outcome.firstCover).arg(outcome.lastCover);
-    const QString was =
-        outcome.firstCover == outcome.lastCover ? QStringLiteral("was") : QStringLiteral("were");
     switch (job.status) {
     case PrintJobResult::Status::Sent:
     case PrintJobResult::Status::Cancelled:
         return {};
     case PrintJobResult::Status::NotRunning:
-        return QStringLiteral("The print service is not running, so %1 %2 not printed. Start the "
-                              "print service (CUPS), then print again.")
-            .arg(covers, was);
+        return one ? QCoreApplication::translate(
+                         "CoverPrinting",
+                         "The print service is not running, so cover %1 was not printed. "
+                         "Start the print service (CUPS), then print again.")
+                         .arg(outcome.firstCover)
+                   : QCoreApplication::translate(
+                         "CoverPrinting",
+                         "The print service is not running, so covers %1 and %2 were not "
+                         "printed. Start the print service (CUPS), then print again.")
+                         .arg(outcome.firstCover)
+                         .arg(outcome.lastCover);
     case PrintJobResult::Status::NotAnswering:
-        return QStringLiteral("The print service is not answering, so %1 %2 not printed. It may "
-                              "be busy or stuck: wait a moment and print again, or restart the "
-                              "print service (CUPS).")
-            .arg(covers, was);
+        return one ? QCoreApplication::translate(
+                         "CoverPrinting",
+                         "The print service is not answering, so cover %1 was not printed. "
+                         "It may be busy or stuck: wait a moment and print again, or "
+                         "restart the print service (CUPS).")
+                         .arg(outcome.firstCover)
+                   : QCoreApplication::translate(
+                         "CoverPrinting",
+                         "The print service is not answering, so covers %1 and %2 were not "
+                         "printed. It may be busy or stuck: wait a moment and print again, "
+                         "or restart the print service (CUPS).")
+                         .arg(outcome.firstCover)
+                         .arg(outcome.lastCover);
     case PrintJobResult::Status::NoPrinter:
-        return notPrinted +
-               QStringLiteral("no printer was found. Set up a printer, then print again.");
+        return notPrinted(QCoreApplication::translate(
+            "CoverPrinting", "no printer was found. Set up a printer, then print again."));
     case PrintJobResult::Status::NotStarted:
-        return notPrinted +
-               QStringLiteral("the print job for the printer \"%1\" could not be started.")
-                   .arg(job.printer);
+        return notPrinted(
+            QCoreApplication::translate(
+                "CoverPrinting", "the print job for the printer \"%1\" could not be started.")
+                .arg(job.printer));
     case PrintJobResult::Status::Refused: {
         QString said = job.reason.trimmed();
         if (!said.endsWith(u'.'))
             said += u'.';
         QString told =
-            notPrinted +
-            QStringLiteral("the printer \"%1\" did not take the job. The print system said: %2")
-                .arg(job.printer, said);
+            notPrinted(QCoreApplication::translate(
+                           "CoverPrinting",
+                           "the printer \"%1\" did not take the job. The print system said: %2")
+                           .arg(job.printer, said));
         if (QString reason = job.queueReason.trimmed();
             !reason.isEmpty() && !said.contains(reason)) {
             if (!reason.endsWith(u'.'))
                 reason += u'.';
-            told += QStringLiteral(" The printer's reason: %1").arg(reason);
+            told += u' ' + QCoreApplication::translate("CoverPrinting", "The printer's reason: %1")
+                               .arg(reason);
         }
         return told;
     }

@@ -7,6 +7,7 @@
 #include "platform/PictureReader.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QString>
@@ -14,10 +15,22 @@
 
 namespace sleevium {
 
-const char16_t kPictureFilter[] =
-    u"Graphic Files (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"
-    u"|JPG Files (*.jpg, *.jpeg)|*.jpg;*.jpeg|GIF Files (*.gif)|*.gif"
-    u"|Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*";
+QString pictureFilter()
+{
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("PictureSelection", text);
+    };
+    return translated(QT_TRANSLATE_NOOP("PictureSelection", "Graphic Files")) +
+           QStringLiteral(" (*.jpg, *.jpeg, *.gif, *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|") +
+           translated(QT_TRANSLATE_NOOP("PictureSelection", "JPG Files")) +
+           QStringLiteral(" (*.jpg, *.jpeg)|*.jpg;*.jpeg|") +
+           translated(QT_TRANSLATE_NOOP("PictureSelection", "GIF Files")) +
+           QStringLiteral(" (*.gif)|*.gif|") +
+           translated(QT_TRANSLATE_NOOP("PictureSelection", "Bitmap Files")) +
+           QStringLiteral(" (*.bmp)|*.bmp|") +
+           translated(QT_TRANSLATE_NOOP("PictureSelection", "All Files")) +
+           QStringLiteral(" (*.*)|*.*");
+}
 
 namespace {
 
@@ -42,7 +55,7 @@ PictureChoice selectPicture(CommonDialog& dialog, PictureReader& reader, CoverPr
                             PicSizer& sizer, QComboBox& type, QWidget* dialogParent)
 {
     dialog.cancelError = true;
-    dialog.filter = QString::fromUtf16(kPictureFilter);
+    dialog.filter = pictureFilter();
     if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
         return {};
     return takePicture(reader, dialog.fileName, preview, sizer, type);
@@ -76,14 +89,17 @@ QString failureMessage(const PictureChoice& choice)
         return {};
     QString reason = choice.reason.trimmed();
     if (reason.isEmpty())
-        reason = QStringLiteral("it is no picture Sleevium can read");
+        reason =
+            QCoreApplication::translate("PictureSelection", "it is no picture Sleevium can read");
     // The loader's reasons read as the end of this sentence; "Unsupported image format" is
     // lowered, an abbreviation such as "GIF" is not.
     if (reason.size() > 1 && reason[0].isUpper() && reason[1].isLower())
         reason[0] = reason[0].toLower();
     if (!reason.endsWith(u'.'))
         reason += u'.';
-    return QStringLiteral("The picture \"%1\" was not loaded: %2 The cover keeps its picture.")
+    return QCoreApplication::translate(
+               "PictureSelection",
+               "The picture \"%1\" was not loaded: %2 The cover keeps its picture.")
         .arg(choice.file, reason);
 }
 

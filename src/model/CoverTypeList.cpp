@@ -1,33 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/CoverTypeList.h"
 
+#include <QCoreApplication>
+
 namespace sleevium {
 
 namespace {
 
-QStringList namesWith(const QString& atPosition3)
-{
-    return {QStringLiteral("CD Front (US)"),
-            QStringLiteral("CD Back w/Spine (US)"),
-            QStringLiteral("CD Back w/o Spine (US)"),
-            atPosition3,
-            QStringLiteral("CD Front (Eur/Asia)"),
-            QStringLiteral("CD Back w/Single Spine (Eur/Asia)"),
-            QStringLiteral("CD Back w/Dual Spines (Eur/Asia)"),
-            QStringLiteral("User Defined 1"),
-            QStringLiteral("User Defined 2"),
-            QStringLiteral("User Defined 3"),
-            QStringLiteral("User Defined 4"),
-            QStringLiteral("User Defined 5")};
-}
+// Position 3 differs between the covers; the rest are shared.
+constexpr const char* kNames[CoverTypeList::kEntries] = {
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Front (US)"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Back w/Spine (US)"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Back w/o Spine (US)"),
+    nullptr,
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Front (Eur/Asia)"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Back w/Single Spine (Eur/Asia)"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "CD Back w/Dual Spines (Eur/Asia)"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "User Defined 1"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "User Defined 2"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "User Defined 3"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "User Defined 4"),
+    QT_TRANSLATE_NOOP("CoverTypeList", "User Defined 5")};
+
+constexpr const char* kCover1Position3 = QT_TRANSLATE_NOOP("CoverTypeList", "DVD Full Sheet");
+constexpr const char* kCover2Position3 = QT_TRANSLATE_NOOP("CoverTypeList", "CD Label");
 
 } // namespace
 
-const QStringList& CoverTypeList::names(CoverSlot slot)
+QStringList CoverTypeList::names(CoverSlot slot)
 {
-    static const QStringList cover1 = namesWith(QStringLiteral("DVD Full Sheet"));
-    static const QStringList cover2 = namesWith(QStringLiteral("CD Label"));
-    return slot == CoverSlot::Cover1 ? cover1 : cover2;
+    QStringList names;
+    for (const char* name : kNames) {
+        if (!name)
+            name = slot == CoverSlot::Cover1 ? kCover1Position3 : kCover2Position3;
+        names << QCoreApplication::translate("CoverTypeList", name);
+    }
+    return names;
 }
 
 } // namespace sleevium

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/PageCheck.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -24,23 +25,31 @@ QString lengthText(double cm, QChar decimalSeparator)
     return text;
 }
 
+QString translated(const char* text) { return QCoreApplication::translate("PageCheck", text); }
+
 QString sentenceFor(const CoverOverrun& o, const QString& paper, const QString& printer,
                     QChar decimalSeparator)
 {
     if (o.outside)
-        return QStringLiteral("Cover %1 lies outside the page: nothing of it would print.")
+        return QCoreApplication::translate(
+                   "PageCheck", "Cover %1 lies outside the page: nothing of it would print.")
             .arg(o.cover);
     QStringList sides;
     const std::pair<double, const char*> edges[] = {
-        {o.left, "left"}, {o.top, "top"}, {o.right, "right"}, {o.bottom, "bottom"}};
+        {o.left, QT_TRANSLATE_NOOP("PageCheck", "%1 cm past the left edge")},
+        {o.top, QT_TRANSLATE_NOOP("PageCheck", "%1 cm past the top edge")},
+        {o.right, QT_TRANSLATE_NOOP("PageCheck", "%1 cm past the right edge")},
+        {o.bottom, QT_TRANSLATE_NOOP("PageCheck", "%1 cm past the bottom edge")}};
     for (const auto& [amount, edge] : edges) {
         if (amount > 0)
-            sides << QStringLiteral("%1 cm past the %2 edge")
-                         .arg(lengthText(amount, decimalSeparator), QLatin1String(edge));
+            sides << translated(edge).arg(lengthText(amount, decimalSeparator));
     }
-    return QStringLiteral("Cover %1 runs %2 of the printable area of %3 on \"%4\": that part will "
-                          "not print.")
-        .arg(QString::number(o.cover), sides.join(QStringLiteral(" and ")), paper, printer);
+    // Joins the sides: "1.0 cm past the left edge and 2.0 cm past the top edge".
+    const QString joiner = QCoreApplication::translate("PageCheck", " and ");
+    return QCoreApplication::translate("PageCheck",
+                                       "Cover %1 runs %2 of the printable area of %3 on \"%4\": "
+                                       "that part will not print.")
+        .arg(QString::number(o.cover), sides.join(joiner), paper, printer);
 }
 
 } // namespace

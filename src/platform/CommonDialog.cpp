@@ -2,6 +2,7 @@
 #include "platform/CommonDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -128,7 +129,7 @@ DialogResult CommonDialog::showOpen(QWidget* parent)
 {
     // The title is the one Qt's own dialog shows; a desktop's chooser gets none by itself.
     QFileDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Open"));
+    dialog.setWindowTitle(QCoreApplication::translate("CommonDialog", "Open"));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

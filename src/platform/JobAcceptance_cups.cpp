@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <QCoreApplication>
+
 namespace sleevium {
 
 namespace {
@@ -82,7 +84,7 @@ QString JobAcceptance::refusal() const
     if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.constData(), nullptr))
         cupsFreeDests(1, dest);
     else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-        return QStringLiteral("There is no such printer (any more).");
+        return QCoreApplication::translate("PrintService", "There is no such printer (any more).");
     if (said.isEmpty())
         return QStringLiteral("status 0x%1").arg(status, 4, 16, QChar(u'0'));
     return said;

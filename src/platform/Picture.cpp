@@ -4,6 +4,7 @@
 #include "platform/BusyCursor.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImageReader>
 #include <algorithm>
@@ -97,7 +98,8 @@ qint64 decodedBytes(QSize size, QImage::Format format)
 
 QString overBudget(QSize size)
 {
-    return QStringLiteral("the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
+    return QCoreApplication::translate(
+               "Picture", "the picture needs more than %1 MiB of memory (%2 x %3 pixels)")
         .arg(Picture::kDecodeBudgetBytes >> 20)
         .arg(size.width())
         .arg(size.height());
@@ -108,7 +110,8 @@ QString refusalOfHeldBytes(qint64 fileSize, qint64 decoded, QSize size)
 {
     if (fileSize <= decoded + Picture::kMaxBytesBeyondDecode)
         return {};
-    return QStringLiteral("the file holds %1 MiB, far more than its picture of %2 x %3 pixels "
+    return QCoreApplication::translate(
+               "Picture", "the file holds %1 MiB, far more than its picture of %2 x %3 pixels "
                           "needs")
         .arg(fileSize >> 20)
         .arg(size.width())
@@ -129,12 +132,13 @@ bool memoryAvailableFor(qint64 bytes)
 QString readerError(const QImageReader& reader)
 {
     const QString text = reader.errorString();
-    return text.isEmpty() ? QStringLiteral("no readable picture") : text;
+    return text.isEmpty() ? QCoreApplication::translate("Picture", "no readable picture") : text;
 }
 
 QString tooManyPixels(QSize size)
 {
-    return QStringLiteral("the picture is too large (%1 x %2 pixels; the largest taken has %3 "
+    return QCoreApplication::translate(
+               "Picture", "the picture is too large (%1 x %2 pixels; the largest taken has %3 "
                           "megapixels)")
         .arg(size.width())
         .arg(size.height())
@@ -251,7 +255,7 @@ Picture Picture::decode(QByteArray bytes, QString& error, const DecodeHints& hin
 Picture Picture::decodeOrThrow(QByteArray bytes, QString& error, const DecodeHints& hints)
 {
     if (bytes.isEmpty()) {
-        error = QStringLiteral("the file is empty");
+        error = QCoreApplication::translate("Picture", "the file is empty");
         return {};
     }
     // The same file chosen again, for the other cover say: decoded and held once.
@@ -271,7 +275,7 @@ Picture Picture::decodeOrThrow(QByteArray bytes, QString& error, const DecodeHin
         // The MNG reader allocates what its stream asks for on its own, past any limit set
         // here (a few bytes can ask for gigabytes), and tells no size to judge it by first.
         if (reader.format() == "mng") {
-            error = QStringLiteral("MNG animations are not taken");
+            error = QCoreApplication::translate("Picture", "MNG animations are not taken");
             return {};
         }
         error.clear();
@@ -418,7 +422,7 @@ QImage Picture::fullImage(QString* error) const
 QImage Picture::fullImageOrThrow(QString& error) const
 {
     if (!m_data) {
-        error = QStringLiteral("no picture");
+        error = QCoreApplication::translate("Picture", "no picture");
         return {};
     }
     QByteArray bytes = m_data->bytes;

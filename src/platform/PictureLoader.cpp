@@ -7,6 +7,8 @@
 
 #include <new>
 
+#include <QCoreApplication>
+
 namespace sleevium {
 
 namespace {
@@ -25,7 +27,7 @@ PictureLoadResult readPictureFile(const QString& path, const PictureLoadWatch& w
     if (!error.isEmpty())
         return {std::nullopt, error};
     if (bytes.isEmpty())
-        return {std::nullopt, QStringLiteral("the file is empty")};
+        return {std::nullopt, QCoreApplication::translate("Picture", "the file is empty")};
     if (watch.decoding)
         watch.decoding();
     Picture picture = Picture::fromEncoded(std::move(bytes), &error);

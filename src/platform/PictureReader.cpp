@@ -2,6 +2,7 @@
 #include "platform/PictureReader.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -245,9 +246,10 @@ void PictureReader::abandon()
 
 QString PictureReader::stallText(const QString& path)
 {
-    return QStringLiteral("The picture \"%1\" is still being read: its file system has sent "
-                          "nothing for a while. Cancel stops waiting; the cover keeps its "
-                          "picture.")
+    return QCoreApplication::translate(
+               "PictureReader", "The picture \"%1\" is still being read: its file system has sent "
+                                "nothing for a while. Cancel stops waiting; the cover keeps its "
+                                "picture.")
         .arg(QDir::toNativeSeparators(path));
 }
 

@@ -8,6 +8,7 @@
 #include "model/Units.h"
 #include "platform/PrintableArea.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
@@ -382,16 +383,21 @@ bool PrintService::keepWaiting(const QString& printer, WindowWait& wait)
     const qint64 askedAt = steadyMs();
     const qint64 seconds = std::max<qint64>(1, (m_settings.stallTimeout.count() + 500) / 1000);
     const QString waited =
-        seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
-    QMessageBox box(QMessageBox::Question, m_questionCaption,
-                    QStringLiteral("The print service is not taking the print job for the printer "
-                                   "\"%1\": nothing has moved for %2. Keep waiting for it, or "
-                                   "cancel the print? A cancelled print is withdrawn from the "
-                                   "print service.")
-                        .arg(printer, waited),
-                    QMessageBox::NoButton, m_questionParent);
-    QPushButton* keep = box.addButton(QStringLiteral("Keep Waiting"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel Print"), QMessageBox::RejectRole);
+        seconds == 1 ? QCoreApplication::translate("PrintService", "1 second")
+                     : QCoreApplication::translate("PrintService", "%1 seconds").arg(seconds);
+    QMessageBox box(
+        QMessageBox::Question, m_questionCaption,
+        QCoreApplication::translate("PrintService",
+                                    "The print service is not taking the print job for the printer "
+                                    "\"%1\": nothing has moved for %2. Keep waiting for it, or "
+                                    "cancel the print? A cancelled print is withdrawn from the "
+                                    "print service.")
+            .arg(printer, waited),
+        QMessageBox::NoButton, m_questionParent);
+    QPushButton* keep = box.addButton(QCoreApplication::translate("PrintService", "Keep Waiting"),
+                                      QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("PrintService", "Cancel Print"),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     // The question goes away by itself once the job moves again or ends.

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace sleevium {
 
 namespace {
@@ -131,7 +133,8 @@ public:
         if (!m_dest) {
             if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
                 return result(Status::Refused,
-                              QStringLiteral("There is no such printer (any more)."));
+                              QCoreApplication::translate("PrintService",
+                                                          "There is no such printer (any more)."));
             return failed(Status::NotStarted);
         }
         moved(m_progress);
@@ -210,7 +213,8 @@ private:
     {
         QString said = QString::fromUtf8(cupsLastErrorString());
         if (status == IPP_STATUS_ERROR_NOT_FOUND)
-            said = QStringLiteral("There is no such printer (any more).");
+            said =
+                QCoreApplication::translate("PrintService", "There is no such printer (any more).");
         if (said.isEmpty())
             said = QStringLiteral("status 0x%1").arg(int(status), 4, 16, QChar(u'0'));
         QString queueReason;

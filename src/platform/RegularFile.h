@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,9 @@ struct ReadWatch {
 // blocking, and error says why.
 QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch& watch = {});
 
-inline QString fileTooLargeReason() { return QStringLiteral("the file is larger than 1 GiB"); }
+inline QString fileTooLargeReason()
+{
+    return QCoreApplication::translate("Picture", "the file is larger than 1 GiB");
+}
 
 } // namespace sleevium

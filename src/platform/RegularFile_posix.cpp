@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 QString refusalOf(const struct stat& st)
 {
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("not a regular file");
+        return QCoreApplication::translate("Picture", "not a regular file");
     if (st.st_size > kMaxPictureFileBytes)
         return fileTooLargeReason();
     return {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 
 QString systemError(DWORD error) { return qt_error_string(int(error)); }
 
-QString notRegular() { return QStringLiteral("not a regular file"); }
+QString notRegular() { return QCoreApplication::translate("Picture", "not a regular file"); }
 
 // Closed when it goes, also when the buffer's memory cannot be had (its allocation throws).
 struct Handle {

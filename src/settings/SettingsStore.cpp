@@ -3,6 +3,7 @@
 
 #include "SettingsLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -72,7 +73,7 @@ SettingsWriteResult storeValue(const QString& section, const QString& key, const
         QString refusal = refusalToReplace(path, kMaxStoreBytes);
         // Qt does not rewrite a file it cannot read; say so rather than that it failed.
         if (refusal.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isReadable())
-            refusal = QStringLiteral("it cannot be read");
+            refusal = QCoreApplication::translate("SettingsStore", "it cannot be read");
         if (!refusal.isEmpty())
             return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), refusal)};
         // Qt saves it through QSaveFile: a kill in the middle can leave Sleevium.conf.XXXXXX
@@ -97,7 +98,8 @@ SettingsWriteResult storeValue(const QString& section, const QString& key, const
             return {true, {}};
     }
     if (status != QSettings::NoError)
-        return {false, QStringLiteral("the settings store could not be written")};
+        return {false, QCoreApplication::translate("SettingsStore",
+                                                   "the settings store could not be written")};
     return {true, {}};
 }
 

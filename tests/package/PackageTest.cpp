@@ -367,6 +367,15 @@ TEST_F(PackageTest, TheDesktopFindsItsEntryIconsMetainfoAndManual)
     EXPECT_TRUE(entry.contains("\nExec=sleevium\n"));
     EXPECT_TRUE(entry.contains("\nIcon=sleevium\n"));
     EXPECT_TRUE(entry.contains("\nStartupNotify=false\n")) << "a second copy shows no window";
+    for (const char* language : {"de", "fr"}) {
+        SCOPED_TRACE(language);
+        for (const char* key : {"Name", "GenericName", "Comment"})
+            EXPECT_TRUE(entry.contains(QByteArray("\n") + key + '[' + language + "]="));
+        // The program's own translation, beside the copy in its resources.
+        EXPECT_TRUE(QFileInfo(share + QStringLiteral("sleevium/translations/sleevium_%1.qm")
+                                          .arg(QLatin1String(language)))
+                        .size() > 0);
+    }
 
     for (const int side : kIconSides) {
         SCOPED_TRACE(side);
@@ -413,6 +422,12 @@ TEST_F(PackageTest, TheDesktopFindsItsEntryIconsMetainfoAndManual)
     EXPECT_FALSE(metainfo.contains("screenshot"));
     EXPECT_TRUE(metainfo.contains("<project_license>GPL-3.0-or-later</project_license>"));
     EXPECT_TRUE(metainfo.contains("<developer_name>Sleevium developers</developer_name>"));
+    for (const char* language : {"de", "fr"}) {
+        for (const char* element : {"name", "summary", "p"})
+            EXPECT_TRUE(
+                metainfo.contains(QByteArray("<") + element + " xml:lang=\"" + language + "\">"))
+                << element << " in " << language;
+    }
     const auto gunzipped = [&](const QString& path) {
         const ToolResult text = runTool(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
         EXPECT_TRUE(text.ok) << qPrintable(path);

@@ -3,6 +3,7 @@
 // silent install into Program Files with its Start-menu entry and its entry in "Apps &
 // features", the installed program started with nothing but the installed files, and an
 // uninstall that leaves nothing behind.
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "TestNames.h"
 #include "WineDesktop.h"
@@ -61,6 +62,8 @@ const QStringList kProgramFiles = {
     QStringLiteral("platforms/qwindows.dll"),
     QStringLiteral("sleevium.exe"),
     QStringLiteral("styles/qwindowsvistastyle.dll"),
+    QStringLiteral("translations/qtbase_de.qm"),
+    QStringLiteral("translations/qtbase_fr.qm"),
 };
 
 class WinePackage : public test::WineDesktop {
@@ -149,6 +152,67 @@ TEST_F(WinePackage, ThePortableZipHoldsTheSameFilesAndRunsWhereItIsUnpacked)
     const QString main = windowOf(*program, kTitle);
     ASSERT_FALSE(main.isEmpty()) << program->readAll().toStdString();
     closeAndExpectCleanExit(*program, main);
+}
+
+// Under a German Windows the program speaks German (its open dialog is "Öffnen") and takes
+// Qt's own German from the translations folder beside it. Wine takes the Windows language from
+// the Linux locale of the programs it starts, which needs that locale compiled: a private one
+// (LOCPATH), made here.
+TEST_F(WinePackage, UnderAGermanWindowsTheProgramAndQtSpeakGerman)
+{
+    const QString unpacked = prefix.cDrive() + QStringLiteral("/users/Zo\u00eb/Desktop");
+    QProcess unzip;
+    unzip.setWorkingDirectory(unpacked);
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-q"), packageFile(QStringLiteral(".zip"))});
+    ASSERT_TRUE(unzip.waitForFinished(WinePrefix::kRunWaitMs));
+    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    const QString folder = unpacked + u'/' + kName;
+
+    const QString locales = prefix.scratch() + QStringLiteral("/locales");
+    ASSERT_TRUE(QDir().mkpath(locales));
+    const test::ToolResult made =
+        test::runTool(QStringLiteral("localedef"),
+                      {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                       QStringLiteral("UTF-8"), locales + QStringLiteral("/de_DE.UTF-8")},
+                      WinePrefix::kRunWaitMs);
+    ASSERT_TRUE(made.ok) << "localedef (with Debian's locales) could not make de_DE.UTF-8: "
+                         << made.errors.constData();
+
+    QProcessEnvironment env = windowsEnvironment(false);
+    env.insert(QStringLiteral("LOCPATH"), locales);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    // Wine's account of the files the program opens, into a file: nothing reads a pipe while
+    // the test waits for windows.
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,+file"));
+    const QString trace = prefix.scratch() + QStringLiteral("/files.log");
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(prefix.scratch());
+    program->setProcessChannelMode(QProcess::MergedChannels);
+    program->setStandardOutputFile(trace);
+    const QStringList command =
+        WinePrefix::commandFor(folder + QStringLiteral("/sleevium.exe"), {});
+    program->start(command.first(), command.mid(1));
+    ASSERT_TRUE(program->waitForStarted(kExitWaitMs));
+    const QString main = windowOf(*program, kTitle);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(waitUntilKeysReach(*program, main));
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
+    const QString open = windowOf(*program, QStringLiteral("\u00d6ffnen"));
+    ASSERT_FALSE(open.isEmpty()) << "no German open dialog";
+    ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(
+        display.waitForWindowsWhere(program->processId(), QString(),
+                                    [&](const QStringList& w) { return w == QStringList{main}; }))
+        << "the open dialog stayed";
+    closeAndExpectCleanExit(*program, main);
+    bool tookQtsGerman = false;
+    for (const QByteArray& line : test::readAll(trace).split('\n'))
+        tookQtsGerman = tookQtsGerman || (line.contains("CreateFileW") &&
+                                          line.contains("\\\\translations\\\\qtbase_de.qm"));
+    EXPECT_TRUE(tookQtsGerman) << "Qt's German was not read from the translations folder";
 }
 
 // The .exe carries its icon, its version and its manifest as Windows resources, and names

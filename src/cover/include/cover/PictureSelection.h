@@ -15,8 +15,8 @@ class CoverPreview;
 class PicSizer;
 class PictureReader;
 
-// The open-file dialog's file types.
-extern const char16_t kPictureFilter[];
+// The open-file dialog's file types, described in the user's language.
+QString pictureFilter();
 
 // What came of choosing a cover's picture.
 struct PictureChoice {

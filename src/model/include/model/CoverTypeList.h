@@ -14,7 +14,8 @@ struct CoverTypeList {
     static constexpr int kEntries = 12;
     static constexpr int kUnlistedIndex = 13;
 
-    static const QStringList& names(CoverSlot slot);
+    // In the user's language, as the drop-downs show them.
+    static QStringList names(CoverSlot slot);
     static constexpr int tableIndexOf(int listPosition) { return listPosition + 1; }
 };
 

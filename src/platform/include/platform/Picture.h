@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -56,7 +57,10 @@ public:
     // its picture can need. Empty when the rest may be read, also when head tells no header.
     static QString refusalFromHead(QByteArrayView head, qint64 fileSize);
     // The reason given when memory ran out.
-    static QString notEnoughMemory() { return QStringLiteral("not enough memory"); }
+    static QString notEnoughMemory()
+    {
+        return QCoreApplication::translate("Picture", "not enough memory");
+    }
 
     // How to read one picture's bytes: a format known beforehand spares asking every image
     // reader (loading all their plugins), and a smaller preview decodes faster where only a
