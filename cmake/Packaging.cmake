@@ -37,20 +37,22 @@ if(WIN32)
   endwhile()
   add_custom_target(sleevium_shipped_dlls ALL DEPENDS ${stripped})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-  # Qt's own translations of the languages the program speaks (the .qm files are the same on
-  # every system), in the translations folder beside the program: with Qt6Core.dll beside the
-  # program, Qt takes the program's folder for its prefix and looks there.
+  # Qt's own translations (the .qm files are the same on every system), in the translations
+  # folder beside the program: with Qt6Core.dll beside the program, Qt takes the program's
+  # folder for its prefix and looks there. All of them, since Qt's buttons speak the user's
+  # language also where the program speaks English.
   set(SLEEVIUM_QT_TRANSLATIONS_DIR ${QT_HOST_PATH}/share/qt6/translations CACHE PATH
     "Qt's translations (qtbase_de.qm...) shipped with the Windows build")
   foreach(ts IN LISTS SLEEVIUM_TRANSLATIONS)
     get_filename_component(language ${ts} NAME_WE)
     string(REGEX REPLACE "^sleevium_" "qtbase_" qt_translation ${language})
-    set(qt_translation ${SLEEVIUM_QT_TRANSLATIONS_DIR}/${qt_translation}.qm)
-    if(NOT EXISTS ${qt_translation})
-      message(FATAL_ERROR "${qt_translation} is missing: install qt6-translations-l10n")
+    if(NOT EXISTS ${SLEEVIUM_QT_TRANSLATIONS_DIR}/${qt_translation}.qm)
+      message(FATAL_ERROR
+        "${SLEEVIUM_QT_TRANSLATIONS_DIR}/${qt_translation}.qm is missing: install qt6-translations-l10n")
     endif()
-    install(FILES ${qt_translation} DESTINATION translations)
   endforeach()
+  file(GLOB qt_translations ${SLEEVIUM_QT_TRANSLATIONS_DIR}/qtbase_*.qm)
+  install(FILES ${qt_translations} DESTINATION translations)
 
   # An installer into Program Files with a Start-menu entry and an entry in "Apps & features"
   # (with its uninstaller), and the same files as a portable .zip.

@@ -57,23 +57,39 @@ QLocale Translations::chosenFrom(const QStringList& languages)
 
 QLocale Translations::install()
 {
-    const QLocale chosen =
-        messagesInC() ? QLocale(QLocale::C) : chosenFrom(QLocale::system().uiLanguages());
-    const QString own = ownFileFor(chosen);
-    if (own.isEmpty()) {
-        qCInfo(lcApp).noquote() << "language: English";
-        return chosen;
+    if (messagesInC()) {
+        qCInfo(lcApp).noquote() << "language: C";
+        return QLocale(QLocale::C);
     }
-    auto* program = new QTranslator(QCoreApplication::instance());
-    if (program->load(own))
-        QCoreApplication::installTranslator(program);
-    // Qt's own texts in the same language, where they are installed; English where not.
+    const QStringList languages = QLocale::system().uiLanguages();
+    const QLocale chosen = chosenFrom(languages);
+    const QString own = ownFileFor(chosen);
+    if (!own.isEmpty()) {
+        auto* program = new QTranslator(QCoreApplication::instance());
+        if (program->load(own))
+            QCoreApplication::installTranslator(program);
+    }
+    // Qt's own texts in the program's language; where the program speaks none of the user's
+    // languages, in the first of them Qt's translations have. English where neither is there.
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* qt = new QTranslator(QCoreApplication::instance());
-    const bool qtLoaded = qt->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
+    bool qtLoaded = false;
+    if (!own.isEmpty()) {
+        qtLoaded = qt->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
+    } else {
+        for (const QString& language : languages) {
+            const QLocale locale(language);
+            if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+                break;
+            qtLoaded = qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
+            if (qtLoaded)
+                break;
+        }
+    }
     if (qtLoaded)
         QCoreApplication::installTranslator(qt);
-    qCInfo(lcApp).noquote() << "language:" << chosen.name() << "from" << own << "and"
+    qCInfo(lcApp).noquote() << "language:" << (own.isEmpty() ? QStringLiteral("English") : own)
+                            << "and"
                             << (qtLoaded ? qt->filePath()
                                          : QStringLiteral("no Qt translation in ") + qtFolder);
     return chosen;

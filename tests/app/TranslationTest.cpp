@@ -110,9 +110,21 @@ const Language kLanguages[] = {
     {"AustrianGermanFallsBackToGerman", "de_AT.UTF-8", nullptr,
      with(kGerman, {{"language", "de_AT"}})},
     {"French", "fr_FR.UTF-8", nullptr, with(kFrench, {{"txtSize1h", "12,1"}})},
-    // A language without a translation of the program's stays English throughout, Qt's
-    // dialogs too, although Qt has Japanese.
-    {"Japanese", "ja_JP.UTF-8", nullptr, kEnglish},
+    // A language without a translation of the program's: the program's texts stay English,
+    // Qt's dialogs and buttons speak the user's language all the same.
+    {"Japanese", "ja_JP.UTF-8", nullptr,
+     with(kEnglish, {{"Yes", "はい(&Y)"},
+                     {"No", "いいえ(&N)"},
+                     {"Cancel", "キャンセル"},
+                     {"lookInLabel", "アドレス:"},
+                     {"fileNameLabel", "ファイル名(&N):"},
+                     {"printDialog", "印刷"}})},
+    {"Spanish", "es_ES.UTF-8", nullptr,
+     with(kEnglish, {{"Yes", "&Sí"},
+                     {"Cancel", "Cancelar"},
+                     {"lookInLabel", "Ver en:"},
+                     {"fileNameLabel", "&Nombre de fichero:"},
+                     {"printDialog", "Imprimir"}})},
     {"BritishEnglish", "en_GB.UTF-8", nullptr, with(kEnglish, {{"txtSize1h", "12.1"}})},
     // LANGUAGE lists the user's languages in order: the first one the program speaks counts,
     // and an English one before it keeps the program English.
@@ -189,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, TranslationTest, testing::ValuesIn(kLanguages)
                              return std::string(info.param.name);
                          });
 
-// The program itself loads Qt's translation for the language it speaks, and none for a
-// language it does not speak.
+// The program itself loads Qt's translation for the language it speaks, for the user's
+// language where it speaks none of them, and none under C.
 TEST_F(TranslationTest, TheProgramLoadsQtsTranslationOfItsLanguage)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"de_DE.UTF-8", "/qtbase_de.qm"},
-        {"ja_JP.UTF-8", nullptr},
+        {"ja_JP.UTF-8", "/qtbase_ja.qm"},
         {"C.UTF-8", nullptr},
     };
     for (const auto& [locale, loaded] : cases) {

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -45,26 +46,35 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-// What the program needs beside it, and nothing else.
-const QStringList kProgramFiles = {
-    QStringLiteral("LICENSE.txt"),
-    QStringLiteral("Qt6Core.dll"),
-    QStringLiteral("Qt6Gui.dll"),
-    QStringLiteral("Qt6Network.dll"),
-    QStringLiteral("Qt6PrintSupport.dll"),
-    QStringLiteral("Qt6Widgets.dll"),
-    QStringLiteral("imageformats/qgif.dll"),
-    QStringLiteral("imageformats/qico.dll"),
-    QStringLiteral("imageformats/qjpeg.dll"),
-    QStringLiteral("libgcc_s_seh-1.dll"),
-    QStringLiteral("libstdc++-6.dll"),
-    QStringLiteral("libwinpthread-1.dll"),
-    QStringLiteral("platforms/qwindows.dll"),
-    QStringLiteral("sleevium.exe"),
-    QStringLiteral("styles/qwindowsvistastyle.dll"),
-    QStringLiteral("translations/qtbase_de.qm"),
-    QStringLiteral("translations/qtbase_fr.qm"),
-};
+// What the program needs beside it, and nothing else: Qt's translations are those of the
+// machine that built it.
+QStringList programFiles()
+{
+    QStringList files = {
+        QStringLiteral("LICENSE.txt"),
+        QStringLiteral("Qt6Core.dll"),
+        QStringLiteral("Qt6Gui.dll"),
+        QStringLiteral("Qt6Network.dll"),
+        QStringLiteral("Qt6PrintSupport.dll"),
+        QStringLiteral("Qt6Widgets.dll"),
+        QStringLiteral("imageformats/qgif.dll"),
+        QStringLiteral("imageformats/qico.dll"),
+        QStringLiteral("imageformats/qjpeg.dll"),
+        QStringLiteral("libgcc_s_seh-1.dll"),
+        QStringLiteral("libstdc++-6.dll"),
+        QStringLiteral("libwinpthread-1.dll"),
+        QStringLiteral("platforms/qwindows.dll"),
+        QStringLiteral("sleevium.exe"),
+        QStringLiteral("styles/qwindowsvistastyle.dll"),
+    };
+    const QDir qtTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    for (const QString& name : qtTranslations.entryList({QStringLiteral("qtbase_*.qm")}))
+        files << QStringLiteral("translations/") + name;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const QStringList kProgramFiles = programFiles();
 
 class WinePackage : public test::WineDesktop {
 protected:
