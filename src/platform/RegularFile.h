@@ -34,6 +34,15 @@ struct ReadWatch {
 // blocking, and error says why.
 QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch& watch = {});
 
+// Reads up to `want` bytes into `into`, as the system does: the count read, 0 at the file's
+// end, -1 with error set on a failure.
+using BlockRead = std::function<qint64(char* into, qint64 want, QString& error)>;
+
+// What readRegularFile does once the system has opened and checked the file of `size` bytes:
+// its head first, judged by watch.judgeHead, then the rest into a buffer of exactly its size.
+QByteArray readOpenedFile(qint64 size, const BlockRead& read, const ReadWatch& watch,
+                          QString& error);
+
 inline QString fileTooLargeReason()
 {
     return QCoreApplication::translate("Picture", "the file is larger than 1 GiB");

@@ -4,11 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,31 +36,6 @@ struct Descriptor {
     }
 };
 
-// Reads into bytes from done up to end; false with error on a failure. A file that ends
-// earlier (shortened meanwhile) leaves done short.
-bool readBlocks(int fd, QByteArray& bytes, qsizetype& done, qsizetype end, const ReadWatch& watch,
-                QString& error)
-{
-    while (done < end) {
-        if (watch.stopped && watch.stopped())
-            return false;
-        const size_t block = size_t(std::min<qint64>(end - done, kHeadBytes));
-        const ssize_t n = ::read(fd, bytes.data() + done, block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = systemError(errno);
-            return false;
-        }
-        if (n == 0)
-            return true;
-        done += n;
-        if (watch.progressed)
-            watch.progressed(done);
-    }
-    return true;
-}
-
 } // namespace
 
 // The file's bytes: the name is looked at first, the open cannot block or take a terminal,
@@ -90,29 +63,18 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
     }
     if (error = refusalOf(st); !error.isEmpty())
         return {};
-    const qint64 size = st.st_size;
-    // The head alone first: a file its header refuses is never read whole.
-    QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
-    qsizetype done = 0;
-    if (!readBlocks(fd, head, done, head.size(), watch, error))
-        return {};
-    head.truncate(done);
-    if (watch.judgeHead) {
-        if (error = watch.judgeHead(head, size); !error.isEmpty())
-            return {};
-    }
-    // All of it already, or shortened meanwhile: what is there.
-    if (size <= kHeadBytes || done < kHeadBytes)
-        return head;
-    // Allocated at exactly the file's size: resize() would reserve room to grow, up to twice
-    // the file, held as long as the picture is.
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::memcpy(bytes.data(), head.constData(), size_t(done));
-    head = QByteArray();
-    if (!readBlocks(fd, bytes, done, bytes.size(), watch, error))
-        return {};
-    bytes.truncate(done);
-    return bytes;
+    const auto read = [fd](char* into, qint64 want, QString& readError) -> qint64 {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, size_t(want));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                readError = systemError(errno);
+                return -1;
+            }
+        }
+    };
+    return readOpenedFile(st.st_size, read, watch, error);
 }
 
 } // namespace sleevium

@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include <windows.h>
@@ -27,29 +25,6 @@ struct Handle {
             CloseHandle(handle);
     }
 };
-
-// Reads into bytes from done up to end; false with error on a failure. A file that ends
-// earlier (shortened meanwhile) leaves done short.
-bool readBlocks(HANDLE file, QByteArray& bytes, qsizetype& done, qsizetype end,
-                const ReadWatch& watch, QString& error)
-{
-    while (done < end) {
-        if (watch.stopped && watch.stopped())
-            return false;
-        const DWORD block = DWORD(std::min<qint64>(end - done, kHeadBytes));
-        DWORD n = 0;
-        if (!ReadFile(file, bytes.data() + done, block, &n, nullptr)) {
-            error = systemError(GetLastError());
-            return false;
-        }
-        if (n == 0)
-            return true;
-        done += n;
-        if (watch.progressed)
-            watch.progressed(done);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -93,27 +68,15 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
         error = fileTooLargeReason();
         return {};
     }
-    // The head alone first: a file its header refuses is never read whole.
-    QByteArray head(qsizetype(std::min(size, kHeadBytes)), Qt::Uninitialized);
-    qsizetype done = 0;
-    if (!readBlocks(file, head, done, head.size(), watch, error))
-        return {};
-    head.truncate(done);
-    if (watch.judgeHead) {
-        if (error = watch.judgeHead(head, size); !error.isEmpty())
-            return {};
-    }
-    // All of it already, or shortened meanwhile: what is there.
-    if (size <= kHeadBytes || done < kHeadBytes)
-        return head;
-    // Allocated at exactly the file's size, as on the other systems.
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::memcpy(bytes.data(), head.constData(), size_t(done));
-    head = QByteArray();
-    if (!readBlocks(file, bytes, done, bytes.size(), watch, error))
-        return {};
-    bytes.truncate(done);
-    return bytes;
+    const auto read = [file](char* into, qint64 want, QString& readError) -> qint64 {
+        DWORD n = 0;
+        if (!ReadFile(file, into, DWORD(want), &n, nullptr)) {
+            readError = systemError(GetLastError());
+            return -1;
+        }
+        return n;
+    };
+    return readOpenedFile(size, read, watch, error);
 }
 
 } // namespace sleevium

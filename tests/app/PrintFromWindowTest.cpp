@@ -97,6 +97,13 @@ protected:
         jobsBefore = scheduler->jobCount();
         filesBefore = int(scheduler->waitForJobFiles().size());
         ASSERT_TRUE(documents.isValid());
+        ASSERT_NO_FATAL_FAILURE(openWindow());
+    }
+    void TearDown() override { scheduler->resume(); }
+
+    // A window of its own on the documents folder, loaded and shown.
+    void openWindow()
+    {
         window = std::make_unique<frm_Main>(
             MainWindowServices{[this] { return documents.path(); },
                                [](const QString&) { return RunningCopy::None; },
@@ -106,7 +113,6 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    void TearDown() override { scheduler->resume(); }
 
     QPushButton* button(const char* name) const
     {
@@ -284,14 +290,7 @@ TEST_F(PrintFromWindow, AClosingWindowSavesAndWithdrawsThePrintBeingSent)
         EXPECT_EQ(scheduler->jobCount(), jobsBefore);
         // Ended, as far as this test's program goes: the next round starts another window.
         window->printService().setSendingObserver({});
-        window = std::make_unique<frm_Main>(
-            MainWindowServices{[this] { return documents.path(); },
-                               [](const QString&) { return RunningCopy::None; },
-                               {},
-                               [this] { ++ends; }});
-        ASSERT_EQ(window->frm_Main_Load(), frm_Main::LoadResult::Show);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openWindow());
     }
 }
 

@@ -141,6 +141,20 @@ QImage noiseImage(QSize size, QImage::Format format)
     return image.convertToFormat(format);
 }
 
+// Noise whose alpha runs through every level, in steps of xStep across and yStep down.
+QImage alphaNoiseImage(QSize size, int xStep, int yStep)
+{
+    QImage image = noiseImage(size, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            image.setPixel(x, y,
+                           qRgba(qRed(p), qGreen(p), qBlue(p), (x * xStep + y * yStep) % 256));
+        }
+    }
+    return image;
+}
+
 QImage quadrants() { return test::quadrantImage(QSize(64, 48)); }
 
 QByteArray baselineJpeg() { return encoded(quadrants(), "jpeg", 90); }
@@ -589,16 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return encoded(paletteImage(true), "png"); }, 1},
         LosslessCase{"PngAlpha",
                      [] {
-                         QImage image = noiseImage({61, 37}, QImage::Format_ARGB32);
-                         for (int y = 0; y < image.height(); ++y) {
-                             for (int x = 0; x < image.width(); ++x) {
-                                 const QRgb p = image.pixel(x, y);
-                                 image.setPixel(
-                                     x, y,
-                                     qRgba(qRed(p), qGreen(p), qBlue(p), (x * 7 + y * 3) % 256));
-                             }
-                         }
-                         return encoded(image, "png");
+                         return encoded(alphaNoiseImage({61, 37}, 7, 3), "png");
                      },
                      1},
         LosslessCase{"PngSixteenBits",
@@ -624,16 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt's TIFF reader gives premultiplied alpha: undone a pixel at a time.
         LosslessCase{"TiffAlpha",
                      [] {
-                         QImage image = noiseImage({61, 37}, QImage::Format_ARGB32);
-                         for (int y = 0; y < image.height(); ++y) {
-                             for (int x = 0; x < image.width(); ++x) {
-                                 const QRgb p = image.pixel(x, y);
-                                 image.setPixel(
-                                     x, y,
-                                     qRgba(qRed(p), qGreen(p), qBlue(p), (x * 5 + y * 11) % 256));
-                             }
-                         }
-                         return encoded(image, "tiff");
+                         return encoded(alphaNoiseImage({61, 37}, 5, 11), "tiff");
                      },
                      1},
         LosslessCase{"WebP",

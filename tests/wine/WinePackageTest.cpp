@@ -88,6 +88,19 @@ protected:
                QStringLiteral("/ProgramData/Microsoft/Windows/Start Menu/Programs/Sleevium");
     }
 
+    // The portable .zip unpacked on the user's desktop; folder is the program's folder in it.
+    void unpackZip(QString& folder)
+    {
+        const QString unpacked = prefix.cDrive() + QStringLiteral("/users/Zo\u00eb/Desktop");
+        QProcess unzip;
+        unzip.setWorkingDirectory(unpacked);
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-q"), packageFile(QStringLiteral(".zip"))});
+        ASSERT_TRUE(unzip.waitForFinished(WinePrefix::kRunWaitMs));
+        ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+        folder = unpacked + u'/' + kName;
+    }
+
     // The installer and the uninstaller hand their work to copies of themselves: done once
     // every program of the prefix has ended.
     void runToTheEnd(const QString& program, const QStringList& arguments)
@@ -148,14 +161,8 @@ TEST_F(WinePackage, InstallsSilentlyRunsAndUninstallsLeavingNothingBehind)
 // The portable .zip holds the same files in one folder, which runs wherever it is unpacked.
 TEST_F(WinePackage, ThePortableZipHoldsTheSameFilesAndRunsWhereItIsUnpacked)
 {
-    const QString unpacked = prefix.cDrive() + QStringLiteral("/users/Zo\u00eb/Desktop");
-    QProcess unzip;
-    unzip.setWorkingDirectory(unpacked);
-    unzip.start(QStringLiteral("unzip"),
-                {QStringLiteral("-q"), packageFile(QStringLiteral(".zip"))});
-    ASSERT_TRUE(unzip.waitForFinished(WinePrefix::kRunWaitMs));
-    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
-    const QString folder = unpacked + u'/' + kName;
+    QString folder;
+    ASSERT_NO_FATAL_FAILURE(unpackZip(folder));
     EXPECT_EQ(filesBelow(folder), kProgramFiles);
 
     auto program = launch(folder + QStringLiteral("/sleevium.exe"), false);
@@ -170,14 +177,8 @@ TEST_F(WinePackage, ThePortableZipHoldsTheSameFilesAndRunsWhereItIsUnpacked)
 // (LOCPATH), made here.
 TEST_F(WinePackage, UnderAGermanWindowsTheProgramAndQtSpeakGerman)
 {
-    const QString unpacked = prefix.cDrive() + QStringLiteral("/users/Zo\u00eb/Desktop");
-    QProcess unzip;
-    unzip.setWorkingDirectory(unpacked);
-    unzip.start(QStringLiteral("unzip"),
-                {QStringLiteral("-q"), packageFile(QStringLiteral(".zip"))});
-    ASSERT_TRUE(unzip.waitForFinished(WinePrefix::kRunWaitMs));
-    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
-    const QString folder = unpacked + u'/' + kName;
+    QString folder;
+    ASSERT_NO_FATAL_FAILURE(unpackZip(folder));
 
     const QString locales = prefix.scratch() + QStringLiteral("/locales");
     ASSERT_TRUE(QDir().mkpath(locales));
