@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CupsAnswer.h"
 #include "JobAcceptance.h"
 
 #include <cups/cups.h>
@@ -13,7 +14,6 @@ namespace sleevium {
 namespace {
 
 // Statuses below this are successes, some with remarks (0x0001: attributes ignored).
-constexpr int kFirstFailureStatus = 0x0400;
 
 int newestJobOf(const QByteArray& queue)
 {
@@ -84,10 +84,8 @@ QString JobAcceptance::refusal() const
     if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.constData(), nullptr))
         cupsFreeDests(1, dest);
     else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-        return QCoreApplication::translate("PrintService", "There is no such printer (any more).");
-    if (said.isEmpty())
-        return QStringLiteral("status 0x%1").arg(status, 4, 16, QChar(u'0'));
-    return said;
+        return noSuchPrinterReason();
+    return refusalText(status, said);
 }
 
 } // namespace sleevium

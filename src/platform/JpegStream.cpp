@@ -25,23 +25,6 @@ bool isOtherFrame(unsigned char marker)
 
 int be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
-// The profile's colour space signature, bytes 16 to 19 of its header.
-bool profileMatches(const QByteArray& profile, int components)
-{
-    if (profile.size() < 132)
-        return false;
-    const QByteArray space = profile.mid(16, 4);
-    switch (components) {
-    case 1:
-        return space == "GRAY";
-    case 3:
-        return space == "RGB ";
-    case 4:
-        return space == "CMYK";
-    }
-    return false;
-}
-
 class Reader {
 public:
     explicit Reader(QByteArrayView bytes)
@@ -139,7 +122,7 @@ public:
             QByteArray profile;
             for (const auto& [sequence, chunk] : iccChunks)
                 profile += chunk;
-            if (profileMatches(profile, stream.components))
+            if (iccProfileDescribes(profile, stream.components))
                 stream.iccProfile = profile;
         }
         return stream;
@@ -177,6 +160,22 @@ private:
 };
 
 } // namespace
+
+bool iccProfileDescribes(const QByteArray& profile, int components)
+{
+    if (profile.size() < 132)
+        return false;
+    const QByteArray space = profile.mid(16, 4);
+    switch (components) {
+    case 1:
+        return space == "GRAY";
+    case 3:
+        return space == "RGB ";
+    case 4:
+        return space == "CMYK";
+    }
+    return false;
+}
 
 std::optional<JpegStream> jpegStreamOf(QByteArrayView bytes) { return Reader(bytes).read(); }
 

@@ -263,12 +263,7 @@ QByteArray colourSpace(PdfOut& out, int components, const QByteArray& profile)
 QByteArray profileOf(const QImage& image, int components)
 {
     const QByteArray profile = image.colorSpace().iccProfile();
-    if (profile.size() < 132)
-        return {};
-    const QByteArray space = profile.mid(16, 4);
-    const bool matches =
-        (components == 1 && space == "GRAY") || (components == 3 && space == "RGB ");
-    return matches ? profile : QByteArray();
+    return iccProfileDescribes(profile, components) ? profile : QByteArray();
 }
 
 QImageIOHandler::Transformations orientationOf(const QByteArray& bytes)

@@ -3,7 +3,6 @@
 
 #include "PlatformLog.h"
 #include "RegularFile.h"
-#include "platform/BusyCursor.h"
 
 #include <new>
 
@@ -15,7 +14,6 @@ namespace {
 
 PictureLoadResult readPictureFile(const QString& path, const PictureLoadWatch& watch)
 {
-    const BusyCursor busy;
     ReadWatch reading;
     reading.judgeHead = &Picture::refusalFromHead;
     reading.progressed = watch.progressed;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CupsAnswer.h"
 #include "PrintSystem.h"
 
 #include "platform/PdfPage.h"
@@ -17,7 +18,6 @@ namespace {
 // How often a wait on the scheduler looks whether it should go on: cancelled, stalled.
 constexpr double kPollSeconds = 0.1;
 // Statuses below this are successes, some with remarks (0x0001: attributes ignored).
-constexpr int kFirstFailureStatus = 0x0400;
 
 struct HttpClose {
     void operator()(http_t* http) const { httpClose(http); }
@@ -132,9 +132,7 @@ public:
                                   m_instance.isEmpty() ? nullptr : m_instance.constData());
         if (!m_dest) {
             if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-                return result(Status::Refused,
-                              QCoreApplication::translate("PrintService",
-                                                          "There is no such printer (any more)."));
+                return result(Status::Refused, noSuchPrinterReason());
             return failed(Status::NotStarted);
         }
         moved(m_progress);
@@ -211,12 +209,10 @@ private:
     // jobs, say).
     PrintJobResult refused(ipp_status_t status)
     {
-        QString said = QString::fromUtf8(cupsLastErrorString());
-        if (status == IPP_STATUS_ERROR_NOT_FOUND)
-            said =
-                QCoreApplication::translate("PrintService", "There is no such printer (any more).");
-        if (said.isEmpty())
-            said = QStringLiteral("status 0x%1").arg(int(status), 4, 16, QChar(u'0'));
+        const QString said =
+            status == IPP_STATUS_ERROR_NOT_FOUND
+                ? noSuchPrinterReason()
+                : refusalText(int(status), QString::fromUtf8(cupsLastErrorString()));
         QString queueReason;
         if (m_http && status != IPP_STATUS_ERROR_NOT_FOUND)
             queueReason = stateMessage(m_http.get(), m_queue);

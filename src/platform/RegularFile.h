@@ -43,6 +43,11 @@ using BlockRead = std::function<qint64(char* into, qint64 want, QString& error)>
 QByteArray readOpenedFile(qint64 size, const BlockRead& read, const ReadWatch& watch,
                           QString& error);
 
+inline QString notRegularReason()
+{
+    return QCoreApplication::translate("Picture", "not a regular file");
+}
+
 inline QString fileTooLargeReason()
 {
     return QCoreApplication::translate("Picture", "the file is larger than 1 GiB");

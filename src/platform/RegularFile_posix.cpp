@@ -20,7 +20,7 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 QString refusalOf(const struct stat& st)
 {
     if (!S_ISREG(st.st_mode))
-        return QCoreApplication::translate("Picture", "not a regular file");
+        return notRegularReason();
     if (st.st_size > kMaxPictureFileBytes)
         return fileTooLargeReason();
     return {};

@@ -14,8 +14,6 @@ namespace {
 
 QString systemError(DWORD error) { return qt_error_string(int(error)); }
 
-QString notRegular() { return QCoreApplication::translate("Picture", "not a regular file"); }
-
 // Closed when it goes, also when the buffer's memory cannot be had (its allocation throws).
 struct Handle {
     HANDLE handle;
@@ -35,7 +33,7 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
     const QString native = QDir::toNativeSeparators(path);
     // The device namespace (\\.\pipe\..., \\.\COM1): opening a pipe would connect to it.
     if (native.startsWith(QStringLiteral("\\\\.\\"))) {
-        error = notRegular();
+        error = notRegularReason();
         return {};
     }
     const std::wstring name = native.toStdWString();
@@ -52,7 +50,7 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
     BY_HANDLE_FILE_INFORMATION info = {};
     // NUL, CON, COM1... open as character devices, whatever folder they seem to lie in.
     if (GetFileType(file) != FILE_TYPE_DISK) {
-        error = notRegular();
+        error = notRegularReason();
         return {};
     }
     if (!GetFileInformationByHandle(file, &info)) {
@@ -60,7 +58,7 @@ QByteArray readRegularFile(const QString& path, QString& error, const ReadWatch&
         return {};
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        error = notRegular();
+        error = notRegularReason();
         return {};
     }
     const qint64 size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;

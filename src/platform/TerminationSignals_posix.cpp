@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -52,7 +53,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
         return; // one instance per process
     if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    if (!installHandler(SIGTERM) || !installHandler(SIGHUP) || !installHandler(SIGINT)) {
+    if (!std::all_of(std::begin(kSignals), std::end(kSignals), installHandler)) {
         for (const int signal : kSignals)
             restoreDefault(signal);
         ::close(pipeFds[0]);

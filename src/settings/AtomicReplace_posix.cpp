@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -37,14 +36,6 @@ void syncFolder(const QString& folder)
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-// Eight lower-case hex digits after the temporary prefix.
-QString temporaryName()
-{
-    return SettingsFile::temporaryPrefix() +
-           QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
-                                    QChar(u'0'));
 }
 
 // Writes all of bytes, unbuffered: a short write (a full disk, a size limit) is an error,
@@ -82,7 +73,7 @@ SettingsWriteResult replaceFileAtomically(const QString& path, const QByteArray&
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(QDir(folder).filePath(temporaryName()));
+        temporary = QFile::encodeName(QDir(folder).filePath(SettingsFile::newTemporaryName()));
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     0666);
         if (fd < 0 && errno != EEXIST)

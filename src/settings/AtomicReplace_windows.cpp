@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <windows.h>
 
@@ -15,14 +14,6 @@ namespace sleevium {
 namespace {
 
 QString systemError(DWORD error) { return qt_error_string(int(error)); }
-
-// Eight lower-case hex digits after the temporary prefix.
-QString temporaryName()
-{
-    return SettingsFile::temporaryPrefix() +
-           QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
-                                    QChar(u'0'));
-}
 
 // Writes all of bytes: a short write (a full disk, a quota) is an error, never a truncated
 // file taken for success.
@@ -62,7 +53,7 @@ SettingsWriteResult replaceFileAtomically(const QString& path, const QByteArray&
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = windowsFileName(QDir(folder).filePath(temporaryName()));
+        temporary = windowsFileName(QDir(folder).filePath(SettingsFile::newTemporaryName()));
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

@@ -53,6 +53,13 @@ QString SettingsFile::fileName() { return QStringLiteral("sleevium.slv"); }
 
 QString SettingsFile::temporaryPrefix() { return QStringLiteral(".sleevium-save-"); }
 
+QString SettingsFile::newTemporaryName()
+{
+    return temporaryPrefix() +
+           QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
+                                    QChar(u'0'));
+}
+
 bool SettingsFile::isTemporaryName(const QString& fileName)
 {
     const QString prefix = temporaryPrefix();
@@ -154,10 +161,7 @@ QString SettingsFile::whyTheFolderCannotBeWritten() const
 {
     const QDir folder(m_dataFolder);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        QFile probe(folder.filePath(
-            temporaryPrefix() +
-            QStringLiteral("%1").arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16,
-                                     QChar(u'0'))));
+        QFile probe(folder.filePath(newTemporaryName()));
         if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             probe.close();
             probe.remove();

@@ -35,6 +35,10 @@ struct JpegStream {
 // (arithmetic coding, 12 bits, lossless, hierarchical, a damaged or cut file).
 std::optional<JpegStream> jpegStreamOf(QByteArrayView bytes);
 
+// Whether an ICC profile describes samples of `components` (1 grey, 3 RGB, 4 CMYK): its
+// colour space signature, bytes 16 to 19 of its header.
+bool iccProfileDescribes(const QByteArray& profile, int components);
+
 // Where a PDF's bytes go, in order; false stops the writing (a job cancelled, a failed write).
 using PdfSink = std::function<bool(const char* data, qsizetype size)>;
 

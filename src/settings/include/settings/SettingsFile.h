@@ -53,6 +53,8 @@ public:
     // between leaves it behind. Its name is this prefix and eight lower-case hex digits, a
     // form no user's file has.
     static QString temporaryPrefix();
+    // A new name of that form, random.
+    static QString newTemporaryName();
     static bool isTemporaryName(const QString& fileName);
     // Removes the regular files of that form from the data folder (never a folder or a
     // link); only while no other copy of the program can be saving. Returns how many.
