@@ -190,38 +190,40 @@ std::optional<PrintedPage> PrintService::chosenPage(PrintJobResult* failure)
     QPrinter& target = *printer();
     const QPageLayout layout = target.pageLayout();
     const bool native = target.outputFormat() == QPrinter::NativeFormat;
+    const QString name = target.printerName();
+    if (m_chosen && m_chosen->printer == name && m_chosen->layout == layout &&
+        m_chosen->native == native)
+        return m_chosen->page;
+    const auto remembered = [&](const PrintedPage& page) {
+        m_chosen = ChosenPage{name, layout, native, page};
+        return page;
+    };
+    const auto notAnswering = [&]() -> std::optional<PrintedPage> {
+        if (failure)
+            *failure = {PrintJobResult::Status::NotAnswering, name, {}, {}};
+        return std::nullopt;
+    };
     // A printer that reports its page itself (Windows) says where its printable area lies for
     // the paper and orientation, landscape pages turned already.
     if (native && printersReportTheirPage()) {
-        const QString name = target.printerName();
         const std::optional<std::optional<PrintedPage>> own =
             waitOffWindowThread<std::optional<PrintedPage>>(
                 [name, layout] { return printerOwnPage(name, layout); }, m_settings.answerTimeout);
-        if (!own) {
-            if (failure)
-                *failure = {PrintJobResult::Status::NotAnswering, name, {}, {}};
-            return std::nullopt;
-        }
+        if (!own)
+            return notAnswering();
         if (*own)
-            return **own;
+            return remembered(**own);
     }
     LandscapeTurn turn = LandscapeTurn::Clockwise;
     // Only a landscape page for a print system is turned, and only the printer knows how.
     if (native && layout.orientation() == QPageLayout::Landscape) {
-        const QString name = target.printerName();
-        if (!m_turn || m_turn->first != name) {
-            const std::optional<LandscapeTurn> asked = waitOffWindowThread<LandscapeTurn>(
-                [name] { return landscapeTurnOf(name); }, m_settings.answerTimeout);
-            if (!asked) {
-                if (failure)
-                    *failure = {PrintJobResult::Status::NotAnswering, name, {}, {}};
-                return std::nullopt;
-            }
-            m_turn = std::pair{name, *asked};
-        }
-        turn = m_turn->second;
+        const std::optional<LandscapeTurn> asked = waitOffWindowThread<LandscapeTurn>(
+            [name] { return landscapeTurnOf(name); }, m_settings.answerTimeout);
+        if (!asked)
+            return notAnswering();
+        turn = *asked;
     }
-    return printedPageOf(layout, native, turn);
+    return remembered(printedPageOf(layout, native, turn));
 }
 
 void PrintService::paintPicture(const Picture& picture, float x, float y, float width, float height)
@@ -247,8 +249,8 @@ void PrintService::lineTo(float x2, float y2)
 void PrintService::discardPage()
 {
     m_page.steps.clear();
-    // Each print asks again how its printer turns a landscape page.
-    m_turn.reset();
+    // Each print asks its printer again.
+    m_chosen.reset();
 }
 
 void PrintService::replacePrinter()
@@ -266,7 +268,7 @@ void PrintService::replacePrinter()
 PrintJobResult PrintService::endDocument()
 {
     PrintJobResult result = sendPage();
-    m_turn.reset();
+    m_chosen.reset();
     if (!result)
         qCInfo(lcPlatform).noquote()
             << "page for the printer"

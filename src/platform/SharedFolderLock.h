@@ -30,4 +30,10 @@ private:
     std::unique_ptr<Held> m_held;
 };
 
+#ifdef Q_OS_UNIX
+// Locks an open file for this process alone without waiting (flock, exclusive): 0, or the
+// errno of the failure, EWOULDBLOCK when another process holds it.
+int lockExclusively(int fd);
+#endif
+
 } // namespace sleevium

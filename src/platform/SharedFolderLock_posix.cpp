@@ -21,6 +21,15 @@ struct SharedFolderLock::Held {
     int fd = -1;
 };
 
+int lockExclusively(int fd)
+{
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
 SharedFolderLock::SharedFolderLock() = default;
 SharedFolderLock::~SharedFolderLock() = default;
 
@@ -44,16 +53,12 @@ SharedFolderLock::Take SharedFolderLock::take(const QString& folder)
         ::close(fd);
         return Take::Failed;
     }
-    int result = 0;
-    do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result == 0) {
+    const int error = lockExclusively(fd);
+    if (error == 0) {
         m_held = std::make_unique<Held>();
         m_held->fd = fd;
         return Take::Taken;
     }
-    const int error = errno;
     ::close(fd);
     return error == EWOULDBLOCK ? Take::HeldElsewhere : Take::Failed;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SingleCopyGuard.h"
 
+#include "SharedFolderLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,16 +50,12 @@ SingleCopyGuard::Take SingleCopyGuard::take(const QString& path, std::unique_ptr
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         return Take::Failed;
-    int result = 0;
-    do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result == 0) {
+    const int error = lockExclusively(fd);
+    if (error == 0) {
         held = std::make_unique<Held>();
         held->fd = fd;
         return Take::Taken;
     }
-    const int error = errno;
     ::close(fd);
     return error == EWOULDBLOCK ? Take::HeldElsewhere : Take::Failed;
 }

@@ -38,6 +38,13 @@ QString SettingsStore::filePath()
 
 namespace {
 
+// The system's own store (the registry on Windows) for organisation and application "Sleevium".
+std::unique_ptr<QSettings> nativeStore()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
+}
+
 std::optional<QString> storedValue(const QString& section, const QString& key)
 {
     std::unique_ptr<QSettings> settings;
@@ -48,13 +55,10 @@ std::optional<QString> storedValue(const QString& section, const QString& key)
                 << QDir::toNativeSeparators(path) << "not read:" << refusal;
             return std::nullopt;
         }
-        if (!QFileInfo(path).isFile())
-            return std::nullopt;
+        // A missing file reads as no value; reading never makes one.
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
-        settings =
-            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                        QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
+        settings = nativeStore();
     }
     const QVariant value = settings->value(section + u'/' + key);
     if (!value.isValid())
@@ -81,9 +85,7 @@ SettingsWriteResult storeValue(const QString& section, const QString& key, const
         // that form too, so nothing removes them.
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
-        settings =
-            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                        QStringLiteral("Sleevium"), QStringLiteral("Sleevium"));
+        settings = nativeStore();
     }
     const QString name = section + u'/' + key;
     settings->setValue(name, value);

@@ -4,6 +4,7 @@
 #include "platform/PrintableArea.h"
 #include "platform/RecordedPage.h"
 
+#include <QPageLayout>
 #include <QPointer>
 #include <QString>
 #include <chrono>
@@ -156,8 +157,16 @@ private:
     Renderer m_renderer = Renderer::OwnPdf;
     QPointer<QWidget> m_questionParent;
     QString m_questionCaption;
-    // The landscape turn of the printer asked about during this print.
-    std::optional<std::pair<QString, LandscapeTurn>> m_turn;
+    // The page worked out during this print, for the printer and layout it was asked for: the
+    // page the covers are checked against is the page they are sent on, asked of the print
+    // system once.
+    struct ChosenPage {
+        QString printer;
+        QPageLayout layout;
+        bool native = false;
+        PrintedPage page;
+    };
+    std::optional<ChosenPage> m_chosen;
     // The job being sent, and every job whose thread has not ended yet (a withdrawal that
     // waits for the print system).
     std::shared_ptr<Job> m_sending;
