@@ -41,18 +41,36 @@ bool messagesInC()
     return false;
 }
 
-} // namespace
-
-QLocale Translations::chosenFrom(const QStringList& languages)
+// The user's languages, most preferred first, up to the first English one (or C): those a
+// translation can serve.
+QList<QLocale> translatable(const QStringList& languages)
 {
+    QList<QLocale> locales;
     for (const QString& language : languages) {
         const QLocale locale(language);
         if (locale.language() == QLocale::English || locale.language() == QLocale::C)
             break;
-        if (!ownFileFor(locale).isEmpty())
-            return locale;
+        locales << locale;
     }
-    return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locales;
+}
+
+// The first of them the program has a translation for, with its file; English and no file
+// when none has.
+std::pair<QLocale, QString> programLanguage(const QList<QLocale>& locales)
+{
+    for (const QLocale& locale : locales) {
+        if (QString own = ownFileFor(locale); !own.isEmpty())
+            return {locale, own};
+    }
+    return {QLocale(QLocale::English, QLocale::UnitedStates), {}};
+}
+
+} // namespace
+
+QLocale Translations::chosenFrom(const QStringList& languages)
+{
+    return programLanguage(translatable(languages)).first;
 }
 
 QLocale Translations::install()
@@ -61,9 +79,8 @@ QLocale Translations::install()
         qCInfo(lcApp).noquote() << "language: C";
         return QLocale(QLocale::C);
     }
-    const QStringList languages = QLocale::system().uiLanguages();
-    const QLocale chosen = chosenFrom(languages);
-    const QString own = ownFileFor(chosen);
+    const QList<QLocale> wanted = translatable(QLocale::system().uiLanguages());
+    const auto [chosen, own] = programLanguage(wanted);
     if (!own.isEmpty()) {
         auto* program = new QTranslator(QCoreApplication::instance());
         if (program->load(own))
@@ -74,17 +91,10 @@ QLocale Translations::install()
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* qt = new QTranslator(QCoreApplication::instance());
     bool qtLoaded = false;
-    if (!own.isEmpty()) {
-        qtLoaded = qt->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
-    } else {
-        for (const QString& language : languages) {
-            const QLocale locale(language);
-            if (locale.language() == QLocale::English || locale.language() == QLocale::C)
-                break;
-            qtLoaded = qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
-            if (qtLoaded)
-                break;
-        }
+    for (const QLocale& locale : own.isEmpty() ? wanted : QList<QLocale>{chosen}) {
+        qtLoaded = qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder);
+        if (qtLoaded)
+            break;
     }
     if (qtLoaded)
         QCoreApplication::installTranslator(qt);

@@ -711,32 +711,23 @@ void frm_Main::txtSize2v_Change() { m_editing->sizeEditV(CoverSlot::Cover2); }
 void frm_Main::txt_CDX_B_Change() { m_editing->positionEditX(CoverSlot::Cover2); }
 void frm_Main::txt_CDY_B_Change() { m_editing->positionEditY(CoverSlot::Cover2); }
 
-// A screen reader's press can come while a picture is read: it waits for nothing.
 void frm_Main::ImageA_Click()
 {
-    if (m_pictureReader.isLoading())
-        return;
     tell(failureMessage(
         selectPicture(cd_OpenPrint, m_pictureReader, *ImageA, *m_picSizer, *cmb_TypeA, this)));
 }
 void frm_Main::ImageB_Click()
 {
-    if (m_pictureReader.isLoading())
-        return;
     tell(failureMessage(
         selectPicture(cd_OpenPrint, m_pictureReader, *ImageB, *m_picSizer, *cmb_TypeB, this)));
 }
 // Taken as if chosen in the open dialog, without the dialog's own effects.
 void frm_Main::ImageA_DragDrop(const QString& path)
 {
-    if (m_pictureReader.isLoading())
-        return;
     tell(failureMessage(takePicture(m_pictureReader, path, *ImageA, *m_picSizer, *cmb_TypeA)));
 }
 void frm_Main::ImageB_DragDrop(const QString& path)
 {
-    if (m_pictureReader.isLoading())
-        return;
     tell(failureMessage(takePicture(m_pictureReader, path, *ImageB, *m_picSizer, *cmb_TypeB)));
 }
 

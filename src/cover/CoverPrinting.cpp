@@ -57,10 +57,10 @@ std::optional<float> positionOf(PrintContext& context, const QString& text, bool
     return toSingle(value);
 }
 
-// The picture stretched into its rectangle and a frame on its edges, the rectangle noted in
-// `placed`; false with the box that gives no position noted in the outcome.
+// The picture stretched into its rectangle and a frame on its edges; false with the box that
+// gives no position noted in the outcome.
 bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
-               PrintOutcome& outcome, std::vector<CoverOnPage>& placed)
+               PrintOutcome& outcome)
 {
     const auto fail = [&](PositionBox box, bool tooLarge) {
         qCInfo(lcCover).noquote() << "cover" << number << "not printed: its position"
@@ -88,15 +88,26 @@ bool drawCover(PrintContext& context, const CoverPrintInput& cover, int number,
     service.lineTo(*x + w, *y + h);
     service.lineTo(*x, *y + h);
     service.lineTo(*x, *y);
-    placed.push_back({number, *x, *y, w, h});
     return true;
+}
+
+// The covers' rectangles as the page holds them, cover by cover from the first.
+std::vector<CoverOnPage> coversOn(const RecordedPage& page, int firstCover)
+{
+    std::vector<CoverOnPage> covers;
+    for (const PageStep& step : page.steps) {
+        if (const auto* picture = std::get_if<PictureStep>(&step))
+            covers.push_back({firstCover + int(covers.size()), picture->x, picture->y,
+                              picture->width, picture->height});
+    }
+    return covers;
 }
 
 // Whether the page goes out: at once when every cover lies inside the printable area of the
 // chosen paper, else as the user answers the warning that says which does not.
-bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page,
-                            const std::vector<CoverOnPage>& placed)
+bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page, int firstCover)
 {
+    const std::vector<CoverOnPage> placed = coversOn(context.service.page(), firstCover);
     const QSizeF area = page.printableAreaPt().size();
     const std::vector<CoverOverrun> overruns = coversPastPrintableArea(
         QSizeF(cmFromPoints(area.width()), cmFromPoints(area.height())), placed);
@@ -133,10 +144,9 @@ PrintOutcome finish(PrintService& service, PrintOutcome outcome)
 }
 
 // Sends the page when its covers fit or the user prints anyway; a cancelled page is dropped.
-PrintOutcome finishChecked(PrintContext& context, const PrintedPage& page,
-                           const std::vector<CoverOnPage>& placed, PrintOutcome outcome)
+PrintOutcome finishChecked(PrintContext& context, const PrintedPage& page, PrintOutcome outcome)
 {
-    if (!coversFitOrPrintAnyway(context, page, placed)) {
+    if (!coversFitOrPrintAnyway(context, page, outcome.firstCover)) {
         context.service.discardPage();
         outcome.result = PrintResult::Cancelled;
         return outcome;
@@ -144,10 +154,9 @@ PrintOutcome finishChecked(PrintContext& context, const PrintedPage& page,
     return finish(context.service, outcome);
 }
 
-PrintOutcome outcomeFor(int firstCover, int lastCover, PrintResult result = PrintResult::Printed)
+PrintOutcome outcomeFor(int firstCover, int lastCover)
 {
     PrintOutcome outcome;
-    outcome.result = result;
     outcome.firstCover = firstCover;
     outcome.lastCover = lastCover;
     return outcome;
@@ -206,10 +215,9 @@ PrintOutcome printCover(PrintContext& context, CoverSlot slot, const CoverPrintI
         outcomeFor(number, number), page);
     if (outcome.result != PrintResult::Printed)
         return outcome;
-    std::vector<CoverOnPage> placed;
-    if (!drawCover(context, cover, number, outcome, placed))
+    if (!drawCover(context, cover, number, outcome))
         return outcome;
-    return finishChecked(context, page, placed, outcome);
+    return finishChecked(context, page, outcome);
 }
 
 PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover1,
@@ -220,11 +228,9 @@ PrintOutcome printBothCovers(PrintContext& context, const CoverPrintInput& cover
         preparePage(context, landscape, Orient::BeforeDialog, outcomeFor(1, 2), page);
     if (outcome.result != PrintResult::Printed)
         return outcome;
-    std::vector<CoverOnPage> placed;
-    if (!drawCover(context, cover1, 1, outcome, placed) ||
-        !drawCover(context, cover2, 2, outcome, placed))
+    if (!drawCover(context, cover1, 1, outcome) || !drawCover(context, cover2, 2, outcome))
         return outcome;
-    return finishChecked(context, page, placed, outcome);
+    return finishChecked(context, page, outcome);
 }
 
 QString failureMessage(const PrintOutcome& outcome)

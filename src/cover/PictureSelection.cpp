@@ -54,6 +54,10 @@ float measuredRatio(const PicSizer& sizer)
 PictureChoice selectPicture(CommonDialog& dialog, PictureReader& reader, CoverPreview& preview,
                             PicSizer& sizer, QComboBox& type, QWidget* dialogParent)
 {
+    // A screen reader's press can come while a picture is read: no dialog then, and a drop
+    // meanwhile is stopped by the reader itself.
+    if (reader.isLoading())
+        return {};
     dialog.cancelError = true;
     dialog.filter = pictureFilter();
     if (dialog.showOpen(dialogParent) != DialogResult::Accepted)
