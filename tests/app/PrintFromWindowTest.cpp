@@ -7,6 +7,7 @@
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "PrintedPdf.h"
+#include "RendererNames.h"
 #include "TestNames.h"
 #include "app/frm_Main.h"
 #include "cover/CoverPreview.h"
@@ -33,14 +34,6 @@
 
 static void initResources() { Q_INIT_RESOURCE(sleevium); }
 
-// Test names say which renderer they print with (found by argument lookup).
-namespace sleevium {
-inline void PrintTo(PrintService::Renderer renderer, std::ostream* os)
-{
-    *os << (renderer == PrintService::Renderer::OwnPdf ? "OwnPdf" : "QtPrinter");
-}
-} // namespace sleevium
-
 using namespace sleevium;
 using test::CupsScheduler;
 using test::ModalDialogDriver;
@@ -59,29 +52,13 @@ void retype(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-QByteArray toolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
 // The image streams of a PDF, as they are stored.
 QList<QByteArray> imageStreams(const QString& pdf)
 {
+    const test::PrintedPdf printed(pdf);
     QList<QByteArray> streams;
-    const QStringList lines =
-        QString::fromUtf8(toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
-            .split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines.mid(2)) {
-        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
-        if (f.size() > 10)
-            streams << toolOutput(QStringLiteral("qpdf"),
-                                  {QStringLiteral("--show-object=") + f[10],
-                                   QStringLiteral("--raw-stream-data"), pdf});
-    }
+    for (const test::ListedImage& image : printed.images())
+        streams << printed.rawStream(image.object);
     return streams;
 }
 
@@ -212,10 +189,7 @@ TEST_P(PrintAPhoto, AChosenPhotoPrintsFramedAtTheAskedPlaceAndSize)
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PrintAPhoto,
                          testing::Values(Renderer::OwnPdf, Renderer::QtPrinter),
-                         [](const auto& info) {
-                             return std::string(info.param == Renderer::OwnPdf ? "OwnPdf"
-                                                                               : "QtPrinter");
-                         });
+                         [](const auto& info) { return test::rendererName(info.param); });
 
 // The printer refuses the job after the dialog was confirmed: one message box, with the
 // window's title as caption, names the cover, the printer, what the print system said and the

@@ -244,17 +244,18 @@ protected:
                                      : std::pair{windows[0], windows[1]};
     }
 
-    // Gives the account to nobody, so that what root makes closed (a file of root's with mode
+    // Gives an account to nobody, so that what root makes closed (a file of root's with mode
     // 0600, a folder with mode 0555) is closed to the program run as nobody.
-    bool giveAccountToNobody() const
+    static bool giveToNobody(const Account& who)
     {
         QProcess chown;
         chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), account.root()});
+                    {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), who.root()});
         return chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0 &&
-               QFile::setPermissions(account.root(), QFile::permissions(account.root()) |
-                                                         QFile::ReadOther | QFile::ExeOther);
+               QFile::setPermissions(who.root(), QFile::permissions(who.root()) | QFile::ReadOther |
+                                                     QFile::ExeOther);
     }
+    bool giveAccountToNobody() const { return giveToNobody(account); }
 
     // Runs the program as nobody when the test runs as root (see giveAccountToNobody).
     static QStringList asNobodyWhenRoot()
@@ -608,12 +609,7 @@ TEST_F(ProgramTest, OneCopyPerSettingsFileWhoeverRunsIt)
         ASSERT_TRUE(test::writeFile(user->config() + QStringLiteral("/user-dirs.dirs"),
                                     "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(shared) + "\"\n"));
     }
-    QProcess chown;
-    chown.start(QStringLiteral("chown"),
-                {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), other.root()});
-    ASSERT_TRUE(chown.waitForFinished(kExitWaitMs) && chown.exitCode() == 0);
-    ASSERT_TRUE(QFile::setPermissions(other.root(), QFile::permissions(other.root()) |
-                                                        QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(giveToNobody(other));
 
     auto first = launch();
     ASSERT_FALSE(mainWindow(*first).isEmpty());

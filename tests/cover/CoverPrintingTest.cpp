@@ -3,6 +3,7 @@
 #include "cover/CoverPrinting.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
+#include "PrintedPdf.h"
 #include "TestNames.h"
 #include "TestPictures.h"
 #include "model/NumberRules.h"
@@ -358,19 +359,9 @@ TEST(PrintServiceRecording, LinesFromTheCurrentPoint)
 // number of the object it draws.
 int imageObjectsIn(const QString& pdf)
 {
-    QProcess list;
-    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    if (!list.waitForFinished(60000) || list.exitCode() != 0)
-        return -1;
-    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
-    QSet<QString> objects;
-    // Two heading lines; then page, num, type, width, height, color, comp, bpc, enc, interp,
-    // object, ID...
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-        if (fields.size() > 10)
-            objects.insert(fields[10]);
-    }
+    QSet<int> objects;
+    for (const test::ListedImage& image : test::PrintedPdf(pdf).images())
+        objects.insert(image.object);
     return int(objects.size());
 }
 

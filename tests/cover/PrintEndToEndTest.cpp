@@ -2,9 +2,11 @@
 // Printing through a real CUPS scheduler: the job's PDF is rasterised and measured, for the
 // program's own PDF and for Qt's printer alike; the job's options are read back from the
 // scheduler; a scheduler stopped mid-print is answered.
+#include "ChildProcess.h"
 #include "CupsScheduler.h"
 #include "ModalDialogDriver.h"
 #include "PrintedPdf.h"
+#include "RendererNames.h"
 #include "TestNames.h"
 #include "TestPictures.h"
 #include "cover/CoverPrinting.h"
@@ -40,14 +42,6 @@
 #include <cups/cups.h>
 #include <thread>
 
-// Test names say which renderer they print with (found by argument lookup).
-namespace sleevium {
-inline void PrintTo(PrintService::Renderer renderer, std::ostream* os)
-{
-    *os << (renderer == PrintService::Renderer::OwnPdf ? "OwnPdf" : "QtPrinter");
-}
-} // namespace sleevium
-
 using namespace sleevium;
 using test::CupsScheduler;
 using test::ModalDialogDriver;
@@ -63,11 +57,6 @@ constexpr int kPaper = test::PrintedPdf::kPaper;
 constexpr int kGreySlack = test::PrintedPdf::kGreySlack;
 
 const auto* const cups = testing::AddGlobalTestEnvironment(new test::CupsEnvironment);
-
-std::string nameOf(Renderer renderer)
-{
-    return renderer == Renderer::OwnPdf ? "OwnPdf" : "QtPrinter";
-}
 
 const auto kBothRenderers = testing::Values(Renderer::OwnPdf, Renderer::QtPrinter);
 
@@ -332,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      PlacementCase{"Cover2Landscape", Path::Cover2, true}),
                      kBothRenderers),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + nameOf(std::get<1>(info.param));
+        return std::string(std::get<0>(info.param).name) +
+               test::rendererName(std::get<1>(info.param));
     });
 
 // The two renderers put the frame on the same lines, portrait and landscape.
@@ -770,7 +760,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "number-up", "2"}),
         kBothRenderers),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + nameOf(std::get<1>(info.param));
+        return std::string(std::get<0>(info.param).name) +
+               test::rendererName(std::get<1>(info.param));
     });
 
 // Qt's printer spools the page into the temporary folder before it hands it to the print
@@ -941,12 +932,9 @@ TEST_P(StoppedMidPrint, AsksToKeepWaitingOrCancelAndLeavesNothingHalfSent)
             // A box left open goes away by itself once the job moves again.
             if (answer == Answer::ResumeOnly)
                 return;
-            const QString button = answer == Answer::Cancel ? QStringLiteral("Cancel Print")
-                                                            : QStringLiteral("Keep Waiting");
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text() == button)
-                    b->click();
-            }
+            ModalDialogDriver::pressButton(answer == Answer::Cancel
+                                               ? QStringLiteral("Cancel Print")
+                                               : QStringLiteral("Keep Waiting"))(box);
         });
     }
     ModalDialogDriver driver(answers);
@@ -974,15 +962,11 @@ TEST_P(StoppedMidPrint, AsksToKeepWaitingOrCancelAndLeavesNothingHalfSent)
     // Once the print service goes on, the withdrawal reaches it: no job waits and none
     // prints; a job made before the cancel is there only as cancelled.
     EXPECT_EQ(newJobFiles(), 0);
-    const QString pending = QString::fromLocal8Bit([&] {
-        QProcess lpstat;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        lpstat.setProcessEnvironment(env);
-        lpstat.start(QStringLiteral("lpstat"),
-                     {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")});
-        lpstat.waitForFinished(60000);
-        return lpstat.readAllStandardOutput();
-    }());
+    const QString pending =
+        test::runTool(QStringLiteral("lpstat"),
+                      {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")},
+                      60000)
+            .output;
     EXPECT_TRUE(pending.trimmed().isEmpty()) << pending.toStdString();
     EXPECT_EQ(newJobs(), halfway ? 1 : 0);
 }
@@ -1003,6 +987,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PrintThroughCups, kBothRenderers,
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& info) { return test::rendererName(info.param); });
 
 } // namespace

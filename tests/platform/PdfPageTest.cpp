@@ -3,6 +3,8 @@
 // checked by qpdf: JPEGs travel as their files' bytes, everything else comes back pixel for
 // pixel.
 #include "platform/PdfPage.h"
+#include "ChildProcess.h"
+#include "PrintedPdf.h"
 #include "TestPictures.h"
 
 #include <QBuffer>
@@ -26,29 +28,6 @@ namespace {
 
 constexpr int kToolWaitMs = 60000;
 constexpr double kCmPerPt = 2.54 / 72;
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForFinished(kToolWaitMs)) {
-        process.kill();
-        process.waitForFinished(kToolWaitMs);
-        run.err = "did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QByteArray encoded(const QImage& image, const char* format, int quality = -1,
                    bool progressive = false)
@@ -184,50 +163,20 @@ bool writeFile(const QString& path, const RecordedPage& page, const PrintedPage&
     return written;
 }
 
-// One line of `pdfimages -list`: the drawing's type, colour, encoding and object.
-struct ListedImage {
-    QString type, colour, encoding;
-    int width = 0, height = 0, bits = 0, object = 0;
-};
-
-std::vector<ListedImage> imagesIn(const QString& pdf)
-{
-    const ToolRun run = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    std::vector<ListedImage> images;
-    // page num type width height color comp bpc enc interp object ID ...
-    const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines.mid(2)) {
-        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
-        if (f.size() > 10)
-            images.push_back(
-                {f[2], f[5], f[8], f[3].toInt(), f[4].toInt(), f[7].toInt(), f[10].toInt()});
-    }
-    return images;
-}
-
-QByteArray rawStream(const QString& pdf, int object)
-{
-    const ToolRun run =
-        runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(object),
-                                         QStringLiteral("--raw-stream-data"), pdf});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    return run.out;
-}
-
 void expectValidPdf(const QString& pdf)
 {
-    const ToolRun check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
-    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found"))
-        << check.out.toStdString();
+    const test::ToolResult check =
+        test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, kToolWaitMs);
+    EXPECT_TRUE(check.ok) << check.bytes.toStdString() << check.errors.toStdString();
+    EXPECT_TRUE(check.bytes.contains("No syntax or stream encoding errors found"))
+        << check.bytes.toStdString();
 }
 
 QString pdfInfo(const QString& pdf)
 {
-    const ToolRun run = runTool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    return QString::fromUtf8(run.out);
+    const test::ToolResult run = test::runTool(QStringLiteral("pdfinfo"), {pdf}, kToolWaitMs);
+    EXPECT_TRUE(run.ok) << run.errors.toStdString();
+    return QString::fromUtf8(run.bytes);
 }
 
 // The whole page rendered in colour, by default one point a pixel. Cairo's renderer draws an
@@ -236,11 +185,13 @@ QImage rendered(const QString& pdf, int dpi = 72)
 {
     QTemporaryDir out;
     const QString base = out.filePath(QStringLiteral("page"));
-    const ToolRun run = runTool(QStringLiteral("pdftocairo"),
-                                {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                 QStringLiteral("-antialias"), QStringLiteral("none"),
-                                 QStringLiteral("-singlefile"), pdf, base});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const test::ToolResult run =
+        test::runTool(QStringLiteral("pdftocairo"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                       QStringLiteral("-antialias"), QStringLiteral("none"),
+                       QStringLiteral("-singlefile"), pdf, base},
+                      kToolWaitMs);
+    EXPECT_TRUE(run.ok) << run.errors.toStdString();
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -428,11 +379,12 @@ TEST_P(JpegPassThrough, TheStreamIsTheFilesBytesAndDrawsAsQtDecodesIt)
     ASSERT_FALSE(picture.isNull());
     const QString pdf = writeAlone(picture);
 
-    const std::vector<ListedImage> images = imagesIn(pdf);
+    const std::vector<test::ListedImage> images = test::PrintedPdf(pdf).images();
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].encoding, QStringLiteral("jpeg"));
     EXPECT_EQ(images[0].colour, QLatin1String(GetParam().colour));
-    EXPECT_TRUE(rawStream(pdf, images[0].object) == bytes) << "the stream is not the file";
+    EXPECT_TRUE(test::PrintedPdf(pdf).rawStream(images[0].object) == bytes)
+        << "the stream is not the file";
     EXPECT_TRUE(pdfInfo(pdf).simplified().contains(QStringLiteral("PDF version: 1.4")));
 
     const QImage page = rendered(pdf);
@@ -497,10 +449,10 @@ TEST_F(PdfPage, EachExifOrientationDrawsThePictureUpright)
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.naturalSize(), orientation >= 5 ? QSize(40, 64) : QSize(64, 40));
         const QString pdf = writeAlone(picture);
-        const std::vector<ListedImage> images = imagesIn(pdf);
+        const std::vector<test::ListedImage> images = test::PrintedPdf(pdf).images();
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0].encoding, QStringLiteral("jpeg"));
-        EXPECT_TRUE(rawStream(pdf, images[0].object) == bytes);
+        EXPECT_TRUE(test::PrintedPdf(pdf).rawStream(images[0].object) == bytes);
 
         const QImage page = rendered(pdf);
         const QImage upright = picture.fullImage();
@@ -535,9 +487,9 @@ TEST_P(LosslessPictures, ComeBackPixelForPixelAndNeverAsJpeg)
     const Picture picture = Picture::fromEncoded(GetParam().bytes());
     ASSERT_FALSE(picture.isNull());
     const QString pdf = writeAlone(picture);
-    const std::vector<ListedImage> images = imagesIn(pdf);
+    const std::vector<test::ListedImage> images = test::PrintedPdf(pdf).images();
     ASSERT_FALSE(images.empty());
-    for (const ListedImage& image : images)
+    for (const test::ListedImage& image : images)
         EXPECT_EQ(image.encoding, QStringLiteral("image")) << image.type.toStdString();
     EXPECT_EQ(images[0].bits, GetParam().bits);
     const int difference = largestDifference(rendered(pdf), onPaper(picture));
@@ -645,10 +597,11 @@ INSTANTIATE_TEST_SUITE_P(
                          file.open(QIODevice::WriteOnly);
                          file.write(baselineJpeg());
                          file.close();
-                         const ToolRun run = runTool(QStringLiteral("jpegtran"),
-                                                     {QStringLiteral("-arithmetic"), in});
-                         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-                         return run.out;
+                         const test::ToolResult run =
+                             test::runTool(QStringLiteral("jpegtran"),
+                                           {QStringLiteral("-arithmetic"), in}, kToolWaitMs);
+                         EXPECT_TRUE(run.ok) << run.errors.toStdString();
+                         return run.bytes;
                      }},
         LosslessCase{"JpegCutShort",
                      [] {
@@ -716,7 +669,7 @@ TEST_F(PdfPage, APictureOnBothCoversIsEmbeddedOnce)
         ASSERT_TRUE(writeFile(pdf, page, pageOf(QSizeF(595, 842))));
         expectValidPdf(pdf);
         std::set<int> objects;
-        for (const ListedImage& image : imagesIn(pdf))
+        for (const test::ListedImage& image : test::PrintedPdf(pdf).images())
             objects.insert(image.object);
         EXPECT_EQ(int(objects.size()), c.objects);
     }

@@ -28,6 +28,7 @@ inline void stopChild(std::unique_ptr<QProcess>& process, int waitMs = 10000)
 struct ToolResult {
     bool ok = false;   // started, finished in time and exited 0
     QString output;    // standard output, trimmed
+    QByteArray bytes;  // standard output as it came
     QByteArray errors; // standard error
 };
 
@@ -47,7 +48,8 @@ inline ToolResult runTool(const QString& program, const QStringList& arguments, 
         return result;
     }
     result.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    result.output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    result.bytes = tool.readAllStandardOutput();
+    result.output = QString::fromUtf8(result.bytes).trimmed();
     result.errors = tool.readAllStandardError();
     return result;
 }

@@ -172,20 +172,16 @@ bool CupsScheduler::writeFiles()
 
 QString CupsScheduler::runTool(const QString& program, const QStringList& arguments, bool* ok)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), socketPath());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(kStartWaitMs);
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const ToolResult result = test::runTool(program, arguments, kStartWaitMs, env);
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        *ok = result.ok;
     if (ok && !*ok)
-        m_error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ") + err;
-    return out;
+        m_error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ") +
+                  QString::fromLocal8Bit(result.errors);
+    return QString::fromLocal8Bit(result.bytes);
 }
 
 bool CupsScheduler::waitUntilReady()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintedPdf.h"
 
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -102,6 +104,34 @@ void PrintedPdf::expectCover(QRectF r, int pictureGrey) const
          {r.topLeft() + QPointF(step, step), r.bottomRight() - QPointF(step, step), c}) {
         EXPECT_NEAR(greyAt(inside), pictureGrey, kGreySlack) << inside.x() << ", " << inside.y();
     }
+}
+
+std::vector<ListedImage> PrintedPdf::images() const
+{
+    const ToolResult run =
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_path}, kToolWaitMs);
+    EXPECT_TRUE(run.ok) << "pdfimages on " << qPrintable(m_path) << ": "
+                        << run.errors.toStdString();
+    std::vector<ListedImage> images;
+    // Two heading lines; then page num type width height color comp bpc enc interp object ID...
+    const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(2)) {
+        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+        if (f.size() > 10)
+            images.push_back(
+                {f[2], f[5], f[8], f[3].toInt(), f[4].toInt(), f[7].toInt(), f[10].toInt()});
+    }
+    return images;
+}
+
+QByteArray PrintedPdf::rawStream(int object) const
+{
+    const ToolResult run = runTool(QStringLiteral("qpdf"),
+                                   {QStringLiteral("--show-object=%1").arg(object),
+                                    QStringLiteral("--raw-stream-data"), m_path},
+                                   kToolWaitMs);
+    EXPECT_TRUE(run.ok) << "qpdf on " << qPrintable(m_path) << ": " << run.errors.toStdString();
+    return run.bytes;
 }
 
 } // namespace sleevium::test

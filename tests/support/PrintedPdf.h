@@ -6,7 +6,15 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 namespace sleevium::test {
+
+// One line of `pdfimages -list`: the drawing's type, colour, encoding and object.
+struct ListedImage {
+    QString type, colour, encoding;
+    int width = 0, height = 0, bits = 0, object = 0;
+};
 
 // Measures a printed job's PDF by rasterising parts of it with pdftoppm (grey, no
 // anti-aliasing), in centimetres from the paper's top-left corner.
@@ -38,6 +46,11 @@ public:
     // A cover alone on its part of the page: its frame, paper just outside, the picture's
     // grey just inside.
     void expectCover(QRectF rectCm, int pictureGrey) const;
+
+    // Every drawing of an image, as pdfimages lists them.
+    std::vector<ListedImage> images() const;
+    // An object's stream as the file stores it (qpdf).
+    QByteArray rawStream(int object) const;
 
 private:
     QString m_path;

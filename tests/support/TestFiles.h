@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 namespace sleevium::test {
@@ -25,18 +26,26 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The settings file a table of defaults gives (104 lines, CR LF), with the given decimal
-// separator: tests/support/defaults.slv, written out by hand rather than computed.
+// The settings file a table of defaults gives (104 lines, CR LF), as tests/support/defaults.slv
+// holds it: written out by hand rather than computed. Read once.
+inline const QByteArray& defaultFileOnDisk()
+{
+    static const QByteArray bytes =
+        readAll(sourceDir() + QStringLiteral("/tests/support/defaults.slv"));
+    return bytes;
+}
+
+// The default file with the given decimal separator.
 inline QByteArray defaultFileBytes(char decimalSeparator = '.')
 {
-    return readAll(sourceDir() + QStringLiteral("/tests/support/defaults.slv"))
-        .replace('.', decimalSeparator);
+    return QByteArray(defaultFileOnDisk()).replace('.', decimalSeparator);
 }
 
 // Line `line` (counted from 1) of the default file, without its line end.
 inline QByteArray defaultFileLine(int line)
 {
-    return defaultFileBytes().split('\n').at(line - 1).chopped(1);
+    static const QList<QByteArray> lines = defaultFileOnDisk().split('\n');
+    return lines.at(line - 1).chopped(1);
 }
 
 // The same bytes for the same seed, from a linear congruential generator.

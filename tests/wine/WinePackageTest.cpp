@@ -92,12 +92,12 @@ protected:
     void unpackZip(QString& folder)
     {
         const QString unpacked = prefix.cDrive() + QStringLiteral("/users/Zo\u00eb/Desktop");
-        QProcess unzip;
-        unzip.setWorkingDirectory(unpacked);
-        unzip.start(QStringLiteral("unzip"),
-                    {QStringLiteral("-q"), packageFile(QStringLiteral(".zip"))});
-        ASSERT_TRUE(unzip.waitForFinished(WinePrefix::kRunWaitMs));
-        ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+        const test::ToolResult unzip =
+            test::runTool(QStringLiteral("unzip"),
+                          {QStringLiteral("-q"), packageFile(QStringLiteral(".zip")),
+                           QStringLiteral("-d"), unpacked},
+                          WinePrefix::kRunWaitMs);
+        ASSERT_TRUE(unzip.ok) << unzip.errors.toStdString();
         folder = unpacked + u'/' + kName;
     }
 
@@ -240,11 +240,11 @@ TEST(WindowsProgramFile, CarriesIconVersionAndManifestAndNeedsOnlyWhatShips)
     EXPECT_TRUE(exe.contains(utf16(QStringLiteral("Sleevium"))));
     EXPECT_TRUE(exe.contains("Microsoft.Windows.Common-Controls"));
 
-    QProcess objdump;
-    objdump.start(QStringLiteral(SLEEVIUM_WINDOWS_OBJDUMP),
-                  {QStringLiteral("-p"), QStringLiteral(SLEEVIUM_WINDOWS_PROGRAM)});
-    ASSERT_TRUE(objdump.waitForFinished(WinePrefix::kRunWaitMs));
-    const QString headers = QString::fromLatin1(objdump.readAllStandardOutput());
+    const test::ToolResult objdump = test::runTool(
+        QStringLiteral(SLEEVIUM_WINDOWS_OBJDUMP),
+        {QStringLiteral("-p"), QStringLiteral(SLEEVIUM_WINDOWS_PROGRAM)}, WinePrefix::kRunWaitMs);
+    ASSERT_TRUE(objdump.ok) << objdump.errors.toStdString();
+    const QString headers = objdump.output;
     // Resource types: 3 icon, 14 icon group, 16 version, 24 manifest.
     for (const char* type : {"ID: 0x000003,", "ID: 0x00000e,", "ID: 0x000010,", "ID: 0x000018,"})
         EXPECT_TRUE(headers.contains(QLatin1String(type))) << type;
