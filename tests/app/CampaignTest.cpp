@@ -63,13 +63,6 @@ std::mt19937 seededGenerator()
     return std::mt19937(seed);
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 QByteArray withFirstLine(const QByteArray& bytes, const QByteArray& line)
 {
     return line + bytes.mid(bytes.indexOf("\r\n"));
@@ -217,7 +210,7 @@ TEST_P(KillDuringSaveTest, AKillAroundTheSaveLeavesTheOldOrTheNewFile)
     const int cycles = all / kKillShards + (GetParam() < all % kKillShards ? 1 : 0);
     std::mt19937 random = seededGenerator();
     ASSERT_TRUE(QDir().mkpath(account.dataFolder()));
-    ASSERT_TRUE(writeAll(account.settingsFile(), defaultFileBytes()));
+    ASSERT_TRUE(test::writeFile(account.settingsFile(), defaultFileBytes()));
 
     // Where to aim the kills, from the start of the close: later after a kill that came
     // before the save, earlier after one that came too late, so the kills gather around the
@@ -398,9 +391,9 @@ TEST_F(CampaignTest, WhatAKilledTakeoverLeftDoesNotBlock)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(account.settingsFile()).absolutePath()));
     const QString lock = SingleCopyGuard().lockPathFor(account.settingsFile());
     ASSERT_FALSE(lock.isEmpty());
-    ASSERT_TRUE(
-        writeAll(lock, "2147483646\nsleevium\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
-    ASSERT_TRUE(writeAll(lock + QStringLiteral(".rmlock"), {}));
+    ASSERT_TRUE(test::writeFile(lock, "2147483646\nsleevium\n" +
+                                          QSysInfo::machineHostName().toUtf8() + "\n"));
+    ASSERT_TRUE(test::writeFile(lock + QStringLiteral(".rmlock"), {}));
     auto app = launch();
     ASSERT_FALSE(waitForWindow(*app).isEmpty()) << "the start took itself for a second copy";
     ::kill(pid_t(app->processId()), SIGTERM);

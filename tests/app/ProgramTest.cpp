@@ -178,12 +178,7 @@ protected:
     QString waitForMessageBox(QProcess& process, const QString& main,
                               int timeoutMs = XDisplay::kWindowWaitMs)
     {
-        const auto windows = display.waitForWindowsWhere(
-            process.processId(), kTitle,
-            [&](const QStringList& w) { return w.size() == 2 && w.contains(main); }, timeoutMs);
-        if (!windows)
-            return {};
-        return windows->at(windows->at(0) == main ? 1 : 0);
+        return display.waitForWindowBeside(process.processId(), kTitle, main, timeoutMs);
     }
 
     // The window closed by the window manager, and the message box the close brings. A loaded

@@ -7,6 +7,7 @@
 
 #include "TestFiles.h"
 #include "TestNames.h"
+#include "TestPictures.h"
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -249,12 +250,6 @@ struct HostileCase {
     }
 };
 
-QString put(const QDir& dir, const char* name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    return test::writeFile(path, bytes) ? path : QString();
-}
-
 QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
 {
     QByteArray bytes;
@@ -305,63 +300,115 @@ const HostileCase kHostileCases[] = {
     {"truncated JPEG", Expect::Loaded,
      [](const QDir& d) {
          const QByteArray whole = encoded(photo(400, 300), "jpeg");
-         return put(d, "cut.jpg", whole.left(whole.size() / 2));
+         return test::writeBytes(d, QStringLiteral("cut.jpg"), whole.left(whole.size() / 2));
      }},
-    {"zero-byte JPEG", Expect::Refused, [](const QDir& d) { return put(d, "empty.jpg", {}); }},
+    {"zero-byte JPEG", Expect::Refused,
+     [](const QDir& d) { return test::writeBytes(d, QStringLiteral("empty.jpg"), {}); }},
     {"random bytes as JPEG", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.jpg", test::pseudoRandomBytes(65536, 1)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("noise.jpg"), test::pseudoRandomBytes(65536, 1));
+     }},
     {"random bytes as PNG", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.png", test::pseudoRandomBytes(65536, 2)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("noise.png"), test::pseudoRandomBytes(65536, 2));
+     }},
     {"random bytes as GIF", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.gif", test::pseudoRandomBytes(65536, 3)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("noise.gif"), test::pseudoRandomBytes(65536, 3));
+     }},
     {"random bytes as BMP", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.bmp", test::pseudoRandomBytes(65536, 4)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("noise.bmp"), test::pseudoRandomBytes(65536, 4));
+     }},
     {"random bytes as TIFF", Expect::Refused,
-     [](const QDir& d) { return put(d, "noise.tif", test::pseudoRandomBytes(65536, 5)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("noise.tif"), test::pseudoRandomBytes(65536, 5));
+     }},
     {"text file", Expect::Refused,
-     [](const QDir& d) { return put(d, "notes.jpg", "A shopping list, not a picture.\n"); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("notes.jpg"),
+                                 "A shopping list, not a picture.\n");
+     }},
     {"PNG header 60000x60000", Expect::Refused,
      [](const QDir& d) {
-         return put(d, "huge.png",
-                    test::pngHeader(60000, 60000, 8, 6) + test::pngChunk("IDAT", "x") +
-                        test::pngChunk("IEND", {}));
+         return test::writeBytes(d, QStringLiteral("huge.png"),
+                                 test::pngHeader(60000, 60000, 8, 6) + test::pngChunk("IDAT", "x") +
+                                     test::pngChunk("IEND", {}));
      }},
     {"JPEG header 60000x60000", Expect::Refused,
-     [](const QDir& d) { return put(d, "huge.jpg", jpegClaiming(60000, 60000)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("huge.jpg"), jpegClaiming(60000, 60000));
+     }},
     {"TIFF header 60000x60000", Expect::Refused,
-     [](const QDir& d) { return put(d, "huge.tif", test::tiffHeader(60000, 60000)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("huge.tif"), test::tiffHeader(60000, 60000));
+     }},
     {"BMP header 60000x60000", Expect::Refused,
-     [](const QDir& d) { return put(d, "huge.bmp", test::bmpOf(60000, 60000)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("huge.bmp"), test::bmpOf(60000, 60000));
+     }},
     {"PPM header 60000x60000", Expect::Refused,
-     [](const QDir& d) { return put(d, "huge.ppm", "P6\n60000 60000\n255\n\x01\x02\x03"); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("huge.ppm"),
+                                 "P6\n60000 60000\n255\n\x01\x02\x03");
+     }},
     {"GIF with a 65535x65535 screen", Expect::Either,
-     [](const QDir& d) { return put(d, "screen.gif", test::gifOf(65535, 65535, 1, 1, 1)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("screen.gif"),
+                                 test::gifOf(65535, 65535, 1, 1, 1));
+     }},
     {"BMP with a negative height", Expect::Loaded,
-     [](const QDir& d) { return put(d, "topdown.bmp", test::bmpOf(64, -48)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("topdown.bmp"), test::bmpOf(64, -48));
+     }},
     {"BMP with a huge height", Expect::Refused,
-     [](const QDir& d) { return put(d, "tall.bmp", test::bmpOf(1, 0x7fffffff)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("tall.bmp"), test::bmpOf(1, 0x7fffffff));
+     }},
     {"PNG with bad CRCs", Expect::Either,
-     [](const QDir& d) { return put(d, "crc.png", test::pngOfZeros(64, 48, 8, 6, true)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("crc.png"),
+                                 test::pngOfZeros(64, 48, 8, 6, true));
+     }},
     {"PNG bomb at the cap, 8-bit RGBA", Expect::Loaded,
-     [](const QDir& d) { return put(d, "cap-rgba8.png", test::pngOfZeros(16384, 16384, 8, 6)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("cap-rgba8.png"),
+                                 test::pngOfZeros(16384, 16384, 8, 6));
+     }},
     {"PNG bomb at the cap, 8-bit grey", Expect::Loaded,
-     [](const QDir& d) { return put(d, "cap-grey8.png", test::pngOfZeros(16384, 16384, 8, 0)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("cap-grey8.png"),
+                                 test::pngOfZeros(16384, 16384, 8, 0));
+     }},
     {"PNG bomb at the cap, 16-bit RGBA", Expect::Refused,
-     [](const QDir& d) { return put(d, "cap-rgba16.png", test::pngOfZeros(16384, 16384, 16, 6)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("cap-rgba16.png"),
+                                 test::pngOfZeros(16384, 16384, 16, 6));
+     }},
     {"PNG at the budget, 16-bit RGBA 11585x11585", Expect::Loaded,
-     [](const QDir& d) { return put(d, "deep-cap.png", test::pngOfZeros(11585, 11585, 16, 6)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("deep-cap.png"),
+                                 test::pngOfZeros(11585, 11585, 16, 6));
+     }},
     {"PNG bomb one row over the cap", Expect::Refused,
-     [](const QDir& d) { return put(d, "over.png", test::pngOfZeros(16384, 16385, 8, 6)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("over.png"),
+                                 test::pngOfZeros(16384, 16385, 8, 6));
+     }},
     {"animated GIF", Expect::Loaded,
-     [](const QDir& d) { return put(d, "anim.gif", test::gifOf(64, 48, 64, 48, 8)); }},
+     [](const QDir& d) {
+         return test::writeBytes(d, QStringLiteral("anim.gif"), test::gifOf(64, 48, 64, 48, 8));
+     }},
     {"CMYK JPEG", Expect::Loaded, cmykJpeg},
     {"progressive JPEG", Expect::Loaded,
      [](const QDir& d) {
-         return put(d, "progressive.jpg", encoded(photo(640, 480), "jpeg", true));
+         return test::writeBytes(d, QStringLiteral("progressive.jpg"),
+                                 encoded(photo(640, 480), "jpeg", true));
      }},
     {"16-bit PNG", Expect::Loaded,
      [](const QDir& d) {
-         return put(d, "deep.png", encoded(photo(64, 48, QImage::Format_RGBA64), "png"));
+         return test::writeBytes(d, QStringLiteral("deep.png"),
+                                 encoded(photo(64, 48, QImage::Format_RGBA64), "png"));
      }},
     {"/dev/zero", Expect::Refused, [](const QDir&) { return QStringLiteral("/dev/zero"); }},
     {"FIFO", Expect::Refused,

@@ -3,6 +3,7 @@
 
 // The settings file in a folder of its own, shared by the tests of every system.
 
+#include "TestFiles.h"
 #include "model/CoverGeometryDefaults.h"
 #include "settings/SettingsFile.h"
 
@@ -33,11 +34,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray readRaw() const
-    {
-        QFile f(file.path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray readRaw() const { return readAll(file.path()); }
     QStringList leftovers() const
     {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -3,6 +3,7 @@
 
 // Pictures for the tests, made in memory or written as small files.
 
+#include "TestFiles.h"
 #include "platform/Picture.h"
 
 #include <QByteArray>
@@ -90,10 +91,7 @@ inline QString writePicture(const QDir& dir, const QString& name, const QImage& 
 inline QString writeBytes(const QDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return writeFile(path, bytes) ? path : QString();
 }
 
 // A bitmap header that claims 60000 x 60000 pixels of 24 bits and carries no pixel data:

@@ -156,6 +156,17 @@ ToolResult XDisplay::run(const QString& program, const QStringList& arguments, i
                    clientEnvironment(QProcessEnvironment::systemEnvironment()));
 }
 
+QString XDisplay::waitForWindowBeside(qint64 pid, const QString& title, const QString& main,
+                                      int timeoutMs) const
+{
+    const auto windows = waitForWindowsWhere(
+        pid, title, [&](const QStringList& w) { return w.size() == 2 && w.contains(main); },
+        timeoutMs);
+    if (!windows)
+        return {};
+    return windows->at(windows->at(0) == main ? 1 : 0);
+}
+
 std::optional<QStringList>
 XDisplay::waitForWindowsWhere(qint64 pid, const QString& title,
                               const std::function<bool(const QStringList&)>& done,

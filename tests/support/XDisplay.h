@@ -62,6 +62,10 @@ public:
     waitForWindowsWhere(qint64 pid, const QString& title,
                         const std::function<bool(const QStringList&)>& done,
                         int timeoutMs = kWindowWaitMs) const;
+    // The one other window of the process beside `main` (a dialog or box of its own), once
+    // there are those two; empty when it does not come in time.
+    QString waitForWindowBeside(qint64 pid, const QString& title, const QString& main,
+                                int timeoutMs = kWindowWaitMs) const;
     // The same, waiting until at least `count` exist; empty when they do not come in time.
     QStringList waitForWindows(qint64 pid, const QString& title, int count = 1,
                                int timeoutMs = kWindowWaitMs) const;

@@ -80,11 +80,8 @@ protected:
         const qint64 pid = process.processId();
         ASSERT_TRUE(display.activate(main));
         ASSERT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
-        const auto opened = display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
-            return w.size() == 2 && w.contains(main);
-        });
-        ASSERT_TRUE(opened.has_value()) << "no open dialog after Ctrl+1";
-        const QString dialog = opened->at(opened->at(0) == main ? 1 : 0);
+        const QString dialog = display.waitForWindowBeside(pid, QString(), main);
+        ASSERT_FALSE(dialog.isEmpty()) << "no open dialog after Ctrl+1";
         ASSERT_TRUE(display.activate(dialog));
         ASSERT_TRUE(display.sendKeys({QStringLiteral("Escape")}));
         ASSERT_TRUE(display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {

@@ -106,12 +106,8 @@ TEST_F(WineProgram, APrintWithoutAnyPrinterIsTold)
     ASSERT_FALSE(main.isEmpty());
     ASSERT_NO_FATAL_FAILURE(waitUntilKeysReach(*program, main));
     ASSERT_TRUE(display.sendKeys(test::tabsToPrintCover1() << QStringLiteral("Return")));
-    const auto told =
-        display.waitForWindowsWhere(program->processId(), kTitle, [&](const QStringList& w) {
-            return w.size() == 2 && w.contains(main);
-        });
-    ASSERT_TRUE(told.has_value()) << "no message box";
-    const QString box = told->at(told->at(0) == main ? 1 : 0);
+    const QString box = display.waitForWindowBeside(program->processId(), kTitle, main);
+    ASSERT_FALSE(box.isEmpty()) << "no message box";
     ASSERT_TRUE(display.activate(box));
     ASSERT_TRUE(display.sendKeys({QStringLiteral("Return")}));
     EXPECT_TRUE(display.waitForWindowsWhere(
@@ -178,14 +174,11 @@ protected:
         const auto onlyMain = [&](const QStringList& w) { return w == QStringList{main}; };
         waitUntilKeysReach(program, main);
         EXPECT_TRUE(display.sendKeys({QStringLiteral("ctrl+1")}));
-        const auto opened = display.waitForWindowsWhere(pid, QString(), [&](const QStringList& w) {
-            return w.size() == 2 && w.contains(main);
-        });
-        if (!opened) {
+        const QString dialog = display.waitForWindowBeside(pid, QString(), main);
+        if (dialog.isEmpty()) {
             ADD_FAILURE() << "no open dialog";
             return {};
         }
-        const QString dialog = opened->at(opened->at(0) == main ? 1 : 0);
         EXPECT_TRUE(display.activate(dialog));
         EXPECT_TRUE(display.typeText(pictureName));
         EXPECT_TRUE(display.sendKeys({QStringLiteral("Return")}));
