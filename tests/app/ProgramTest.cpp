@@ -3,6 +3,7 @@
 // through the server, and the files it leaves behind. Each test has its own display and its
 // own HOME, XDG folders and working directory.
 
+#include "ChildProcess.h"
 #include "CupsScheduler.h"
 #include "FuseMount.h"
 #include "HostileFiles.h"
@@ -262,12 +263,7 @@ protected:
                 QStringLiteral("--")};
     }
 
-    static void expectCleanExit(QProcess& process)
-    {
-        ASSERT_TRUE(process.waitForFinished(kExitWaitMs)) << "the program did not end";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
-    }
+    static void expectCleanExit(QProcess& process) { test::expectCleanExit(process, kExitWaitMs); }
 };
 
 TEST_F(ProgramTest, FirstStartCreatesTheFolderAndACloseWritesTheDefaults)

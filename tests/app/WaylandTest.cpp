@@ -3,6 +3,7 @@
 // The compositor has no input and offers no way to look at its windows, so the program's
 // own protocol log (WAYLAND_DEBUG=client) shows what it asked the compositor for.
 
+#include "ChildProcess.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -61,12 +62,7 @@ protected:
         return process;
     }
 
-    static void expectCleanExit(QProcess& process)
-    {
-        ASSERT_TRUE(process.waitForFinished(kWaitMs)) << "the program did not end";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
-    }
+    static void expectCleanExit(QProcess& process) { test::expectCleanExit(process, kWaitMs); }
 };
 
 TEST_F(WaylandTest, TheWindowAppearsASecondCopyEndsAndATerminationSaves)

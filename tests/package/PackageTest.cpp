@@ -3,6 +3,7 @@
 // folder (nothing is installed on the machine) and run from there. Whatever the running
 // program loads must come from packages its Depends pull in.
 
+#include "ChildProcess.h"
 #include "CupsScheduler.h"
 #include "TestAccount.h"
 #include "TestEnvironment.h"
@@ -257,13 +258,7 @@ protected:
         window = windows.first();
     }
 
-    static void expectCleanExit(QProcess& process)
-    {
-        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(kWaitMs))
-            << "the program did not end";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
-    }
+    static void expectCleanExit(QProcess& process) { test::expectCleanExit(process, kWaitMs); }
 };
 
 TEST_F(PackageTest, DependsNameThePluginsShlibdepsCannotSee)

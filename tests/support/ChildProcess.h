@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace sleevium::test {
@@ -22,6 +23,16 @@ inline void stopChild(std::unique_ptr<QProcess>& process, int waitMs = 10000)
         }
     }
     process.reset();
+}
+
+// The program under test ended by itself, normally and with status 0 (also when it has
+// ended already).
+inline void expectCleanExit(QProcess& process, int waitMs)
+{
+    ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(waitMs))
+        << "the program did not end: " << process.readAll().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
 }
 
 // What a short-lived tool said.

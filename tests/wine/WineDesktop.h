@@ -4,6 +4,7 @@
 // A Windows desktop for black-box tests: a private X display with a window manager, and a Wine
 // prefix of the test's own in which Windows programs run on it.
 
+#include "ChildProcess.h"
 #include "WinePrefix.h"
 #include "XDisplay.h"
 
@@ -102,13 +103,7 @@ protected:
         expectCleanExit(process);
     }
 
-    static void expectCleanExit(QProcess& process)
-    {
-        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(kExitWaitMs))
-            << "the program did not end: " << process.readAll().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-    }
+    static void expectCleanExit(QProcess& process) { test::expectCleanExit(process, kExitWaitMs); }
 };
 
 } // namespace sleevium::test
