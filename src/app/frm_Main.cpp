@@ -738,7 +738,7 @@ CoverPrintInput frm_Main::printInputOf(CoverPreview* preview, QLineEdit* x, QLin
 
 PrintContext frm_Main::printContext()
 {
-    return {cd_OpenPrint, m_printService, this, m_decimalSeparator, AppInfo::title()};
+    return {cd_OpenPrint, m_printService, this, m_decimalSeparator};
 }
 
 bool frm_Main::printOrDialogUnderWay() const

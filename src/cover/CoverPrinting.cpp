@@ -117,8 +117,8 @@ bool coversFitOrPrintAnyway(PrintContext& context, const PrintedPage& page, int 
     const QString warning = pageCheckWarning(overruns, printer.pageLayout().pageSize().name(),
                                              printer.printerName(), context.decimalSeparator);
     qCInfo(lcCover).noquote() << "page check:" << warning;
-    QMessageBox box(QMessageBox::Warning, context.caption, warning, QMessageBox::NoButton,
-                    context.dialogParent);
+    QMessageBox box(QMessageBox::Warning, context.service.questionCaption(), warning,
+                    QMessageBox::NoButton, context.dialogParent);
     QPushButton* printAnyway = box.addButton(
         QCoreApplication::translate("CoverPrinting", "Print Anyway"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);

@@ -51,6 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::CupsEnvironment::scheduler());
+        service.setQuestionOwner(nullptr, test::kTitle);
         service.setSendingObserver([this](const RecordedPage& page) { sent = page; });
     }
 
@@ -87,7 +88,7 @@ protected:
     CoverPrintInput cover2{picture2, QStringLiteral("2.54"), QStringLiteral("6"), 7.5f, 5.9f};
     PrintService service;
     CommonDialog dialog;
-    PrintContext context{dialog, service, nullptr, u'.', test::kTitle};
+    PrintContext context{dialog, service, nullptr, u'.'};
     // The page last handed to the printer.
     RecordedPage sent;
     std::optional<QPageLayout::Orientation> shownOrientation;

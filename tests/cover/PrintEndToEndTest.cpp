@@ -121,6 +121,7 @@ protected:
     {
         scheduler = test::CupsEnvironment::scheduler();
         ASSERT_TRUE(scheduler && scheduler->isRunning());
+        service.setQuestionOwner(nullptr, test::kTitle);
         jobsBefore = scheduler->jobCount();
         filesBefore = int(scheduler->waitForJobFiles().size());
     }
@@ -262,7 +263,7 @@ protected:
     Renderer renderer = Renderer::OwnPdf;
     PrintService service;
     CommonDialog dialog;
-    PrintContext context{dialog, service, nullptr, u'.', test::kTitle};
+    PrintContext context{dialog, service, nullptr, u'.'};
 };
 
 // Each test of a printed page runs on both renderers.

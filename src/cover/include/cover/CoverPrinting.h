@@ -30,8 +30,6 @@ struct PrintContext {
     QWidget* dialogParent = nullptr;
     // The user's decimal separator, for the position boxes' texts and the page check's lengths.
     QChar decimalSeparator = u'.';
-    // The caption of the page check's question.
-    QString caption;
 };
 
 enum class PrintResult { Printed, Cancelled, BadPosition, PrinterFailed };

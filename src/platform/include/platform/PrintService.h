@@ -86,8 +86,10 @@ public:
     void setRenderer(Renderer renderer) { m_renderer = renderer; }
     Renderer renderer() const { return m_renderer; }
 
-    // The parent and caption of the question the service asks while a job waits.
+    // The parent and caption of the questions asked about a print (a job that waits, a page
+    // that does not fit).
     void setQuestionOwner(QWidget* parent, const QString& caption);
+    const QString& questionCaption() const { return m_questionCaption; }
 
     // Asks the print system, off the window's thread, whether it answers: Sent when it does
     // (or there is nothing to ask), else NotRunning or NotAnswering. Comes before the first use
