@@ -221,6 +221,18 @@ protected:
         answerMessageBox(process, box, {}, QStringLiteral("Escape"));
     }
 
+    // A size typed, the window closed, the failed save's box answered with Close, and the
+    // program's clean end; `noBox` says what a missing box may mean.
+    void typeCloseAndGiveUpTheSave(QProcess& process, const QString& main, const QString& size,
+                                   const char* noBox)
+    {
+        typeIntoFirstSizeBox(size);
+        const QString box = closeAndWaitForMessageBox(process, main);
+        ASSERT_FALSE(box.isEmpty()) << noBox;
+        answerWithClose(process, box);
+        expectCleanExit(process);
+    }
+
     // The main window and the box that comes over it at start-up when nothing can be saved:
     // the box is the window the other one is transient for. Empty when they do not come.
     std::pair<QString, QString> mainWindowAndStartWarning(QProcess& process)
@@ -442,11 +454,8 @@ TEST_F(ProgramTest, AClosedStandardErrorDoesNotStopTheSave)
     ::close(writeEnd);
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    typeIntoFirstSizeBox(QStringLiteral("8"));
-    const QString box = closeAndWaitForMessageBox(*app, main);
-    ASSERT_FALSE(box.isEmpty()) << "no message box: ended by the closed stderr?";
-    answerWithClose(*app, box);
-    expectCleanExit(*app);
+    ASSERT_NO_FATAL_FAILURE(typeCloseAndGiveUpTheSave(
+        *app, main, QStringLiteral("8"), "no message box: ended by the closed stderr?"));
     EXPECT_EQ(firstLine(readAll(account.settingsFile())), "8");
 }
 
@@ -693,11 +702,8 @@ TEST_P(UnusableSavePlace, IsToldAtTheStartAndAgainAtTheClose)
     const auto [main, warning] = mainWindowAndStartWarning(*app);
     ASSERT_FALSE(main.isEmpty()) << "no window with a warning over it";
     answerMessageBox(*app, warning, main);
-    typeIntoFirstSizeBox(QStringLiteral("9"));
-    const QString box = closeAndWaitForMessageBox(*app, main);
-    ASSERT_FALSE(box.isEmpty()) << "no message box at the close";
-    answerWithClose(*app, box);
-    expectCleanExit(*app);
+    ASSERT_NO_FATAL_FAILURE(
+        typeCloseAndGiveUpTheSave(*app, main, QStringLiteral("9"), "no message box at the close"));
     // A line for the start, then the close's (the store's first where it fails too).
     const QByteArray stderrBytes = app->readAllStandardError();
     SCOPED_TRACE(stderrBytes.right(3000).constData());
@@ -770,11 +776,8 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveWithoutKillingTheProgram)
                {QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--")});
     const QString main = mainWindow(*app);
     ASSERT_FALSE(main.isEmpty());
-    typeIntoFirstSizeBox(QStringLiteral("9"));
-    const QString box = closeAndWaitForMessageBox(*app, main);
-    ASSERT_FALSE(box.isEmpty()) << "no message box";
-    answerWithClose(*app, box);
-    expectCleanExit(*app);
+    ASSERT_NO_FATAL_FAILURE(
+        typeCloseAndGiveUpTheSave(*app, main, QStringLiteral("9"), "no message box"));
     EXPECT_EQ(readAll(account.settingsFile()), old);
     const QByteArray errors = app->readAllStandardError();
     EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
